@@ -17,6 +17,10 @@ namespace {
 using test::BesideTests;
 using test::ScratchFolder;
 
+bool ProgramRecordBuilt() {
+  return GetFileAttributesA(BesideTests("version_program.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 TEST(VersionText, ReadsTheFirstPlainLineOfFileVersion) {
   const struct {
     const char* module;
@@ -32,10 +36,6 @@ TEST(VersionText, ReadsTheFirstPlainLineOfFileVersion) {
     ASSERT_TRUE(FileVersionText(BesideTests(c.module).c_str(), text)) << c.module;
     EXPECT_STREQ(text, c.expected) << c.module;
   }
-}
-
-bool ProgramRecordBuilt() {
-  return GetFileAttributesA(BesideTests("version_program.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 TEST(VersionText, ProgramRecordNamesTheProduct) {
