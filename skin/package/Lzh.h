@@ -1,0 +1,95 @@
+// LZHUF codec: LZSS over a 4096-byte ring with an adaptive Huffman code for
+// literals and lengths and a fixed prefix code for positions. Stored skins
+// are decoded with it, so the bit stream is fixed to the last bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class ElzhException : public std::runtime_error {
+ public:
+  explicit ElzhException(const std::string& message) : std::runtime_error(message) {}
+};
+
+class TLZH {
+ public:
+  // Block procedures: move up to `count` bytes and report how many moved.
+  // A read that moves 0 bytes ends the input.
+  using TReadProc =
+      std::function<void(std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual)>;
+  using TWriteProc =
+      std::function<void(const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual)>;
+
+  static constexpr int N = 4096;
+  static constexpr int F = 60;
+  static constexpr int THRESHOLD = 2;
+  static constexpr int NIL = N;
+  static constexpr int N_CHAR = 256 - THRESHOLD + F;
+  static constexpr int T = N_CHAR * 2 - 1;
+  static constexpr int R = T - 1;
+  static constexpr unsigned MAX_FREQ = 0x8000;
+
+  // Callers refuse a stated unpacked length above this: the length word of
+  // a package is untrusted and would otherwise size the output.
+  static constexpr std::uint32_t MaxUnpackedLength = 64u << 20;
+
+  TLZH();
+  ~TLZH();
+  TLZH(const TLZH&) = delete;
+  TLZH& operator=(const TLZH&) = delete;
+
+  // Packs everything `read` delivers; `bytesPacked` receives the input size.
+  // Writes code bits only, not the length word.
+  void LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWriteProc& write);
+  // Decodes until exactly `length` bytes have been written. Input that ends
+  // early decodes as if zero bits followed.
+  void LZHUnpack(std::uint32_t length, const TReadProc& read, const TWriteProc& write);
+
+  // Whole-buffer forms of the two, code bits only.
+  static std::vector<std::uint8_t> PackBytes(std::span<const std::uint8_t> input);
+  static std::vector<std::uint8_t> UnpackBytes(std::span<const std::uint8_t> code,
+                                               std::uint32_t length);
+
+ private:
+  struct State;
+
+  void InitLZH();
+  void EndLZH() noexcept;
+
+  void InitTree();
+  void InsertNode(int r);
+  void DeleteNode(int p);
+  void StartHuff();
+  void reconst();
+  void update(int c);
+  void EncodeChar(unsigned c);
+  void EncodePosition(unsigned c);
+  void EncodeEnd();
+  int DecodeChar();
+  int DecodePosition();
+  void Putcode(int l, std::uint16_t c);
+  int GetBit();
+  int GetByte();
+
+  int ReadByte();
+  void WriteByte(std::uint8_t b);
+  void FlushOutput();
+
+  std::unique_ptr<State> FState;
+  const TReadProc* FRead = nullptr;
+  const TWriteProc* FWrite = nullptr;
+};
+
+// The packed form used by package files and packed INI files: a 4-byte
+// little-endian unpacked length, then the code.
+std::vector<std::uint8_t> LzhCompress(std::span<const std::uint8_t> input);
+// Throws ElzhException when the stream is shorter than its length word or
+// states a length above `limit`.
+std::vector<std::uint8_t> LzhDecompress(std::span<const std::uint8_t> packed,
+                                        std::uint32_t limit = TLZH::MaxUnpackedLength);
