@@ -1,9 +1,6 @@
 #include "System.h"
 
 #include <cctype>
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace {
 bool EqualNoCase(const std::string& a, const std::string& b) {
@@ -125,20 +122,6 @@ const TTypeInfo* TypeInfoFor(Tag<std::wstring>) {
 const TTypeInfo* IntegerTypeInfo() {
   static const TTypeInfo* info = Simple(tkInteger, "Integer");
   return info;
-}
-
-const TTypeInfo* MakeClassTypeInfo(TClass Class) {
-  static std::mutex lock;
-  static std::map<TClass, std::unique_ptr<TTypeInfo>> infos;
-  std::lock_guard<std::mutex> guard(lock);
-  auto& slot = infos[Class];
-  if (!slot) {
-    slot = std::make_unique<TTypeInfo>();
-    slot->Kind = tkClass;
-    slot->Name = Class->Name;
-    slot->ClassType = Class;
-  }
-  return slot.get();
 }
 
 }  // namespace voded_detail

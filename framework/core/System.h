@@ -37,7 +37,10 @@ struct TTypeInfo {
   std::string Name;
   std::vector<std::string> EnumNames;   // tkEnumeration, in ordinal order
   const TTypeInfo* CompType = nullptr;  // tkSet: the element enumeration
-  TClass ClassType = nullptr;           // tkClass: the least class a value must have
+  // tkClass: the least class a value must have. Resolved on use, because a class may publish
+  // properties of its own or of a descendant class.
+  TClass (*ClassRef)() = nullptr;
+  TClass ClassType() const { return ClassRef ? ClassRef() : nullptr; }
   // tkInteger: optional named constants (colour names, for example).
   bool (*IdentToInt)(const std::string& Ident, int64_t& Value) = nullptr;
   bool (*IntToIdent)(int64_t Value, std::string& Ident) = nullptr;
@@ -217,7 +220,8 @@ struct TMethodEntry {
 // A published field: a member that reading a form links to the component of the same name.
 struct TFieldEntry {
   std::string Name;
-  TClass FieldClass = nullptr;
+  TClass (*FieldClassRef)() = nullptr;
+  TClass FieldClass() const { return FieldClassRef ? FieldClassRef() : nullptr; }
   std::function<void(TObject* Self, TObject* Value)> Assign;
 };
 
@@ -276,7 +280,6 @@ const TTypeInfo* TypeInfoFor(Tag<double>);
 const TTypeInfo* TypeInfoFor(Tag<std::string>);
 const TTypeInfo* TypeInfoFor(Tag<std::wstring>);
 const TTypeInfo* IntegerTypeInfo();
-const TTypeInfo* MakeClassTypeInfo(TClass Class);
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) const TTypeInfo* TypeInfoFor(Tag<T>) {
@@ -301,8 +304,14 @@ const TTypeInfo* TypeInfoFor(Tag<TSet<E>>) {
 template <class C>
 requires std::is_base_of_v<TObject, C>
 const TTypeInfo* TypeInfoFor(Tag<C*>) {
-  static const TTypeInfo* info = MakeClassTypeInfo(C::StaticClass());
-  return info;
+  static const TTypeInfo info = [] {
+    TTypeInfo i;
+    i.Kind = tkClass;
+    i.Name = "class";
+    i.ClassRef = &C::StaticClass;
+    return i;
+  }();
+  return &info;
 }
 template <class Sig>
 const TTypeInfo* TypeInfoFor(Tag<TDelegate<Sig>>) {
@@ -340,6 +349,10 @@ struct Getter<R (C::*)() const> {
 };
 template <class C, class R>
 struct Getter<R (C::*)() const noexcept> {
+  using Value = std::decay_t<R>;
+};
+template <class C, class R>
+struct Getter<R (C::*)()> {
   using Value = std::decay_t<R>;
 };
 template <class C, class V>
@@ -450,7 +463,7 @@ class TClassBuilder {
     static_assert(std::is_base_of_v<TObject, F>);
     TFieldEntry f;
     f.Name = Name;
-    f.FieldClass = F::StaticClass();
+    f.FieldClassRef = &F::StaticClass;
     f.Assign = [Member](TObject* Self, TObject* Value) {
       if (C* self = dynamic_cast<C*>(Self)) self->*Member = dynamic_cast<F*>(Value);
     };

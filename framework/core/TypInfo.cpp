@@ -180,7 +180,8 @@ TObject* GetObjectProp(TObject* Instance, const String& PropName, TClass MinClas
 bool SetObjectProp(TObject* Instance, const String& PropName, TObject* Value) {
   const TPropInfo* p = Find(Instance, PropName);
   if (!p || !p->SetObj) return false;
-  if (Value && p->PropType->ClassType && !Value->InheritsFrom(p->PropType->ClassType)) return false;
+  TClass need = p->PropType->ClassType();
+  if (Value && need && !Value->InheritsFrom(need)) return false;
   p->SetObj(Instance, Value);
   return true;
 }
