@@ -89,17 +89,19 @@ TEST_F(SpineAgainstSimulator, OversizedMessageThenValidReply) {
   SetReplyComputer(nullptr);
 }
 
-PROCESS_MEMORY_COUNTERS_EX Memory() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+// The process's commit charge. Wine leaves PrivateUsage at 0; PagefileUsage is the same
+// figure on Windows and filled in by Wine.
+SIZE_T CommittedBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof counters);
-  return counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
 }
 
 TEST_F(SpineAgainstSimulator, FloodOf10000MessagesIsDrained) {
   StartBoth("--status IDLE --burst 10000 --exit-after 1");
-  const SIZE_T before = Memory().PrivateUsage;
+  const SIZE_T before = CommittedBytes();
+  ASSERT_GT(before, 0u) << "no memory counters";
   listener_.SendStatusRequest(OwnComputer().netbios, OwnComputer().netbios, sim_mailslot_.c_str());
   // The window keeps pumping, as the monitor's would; every reply differs, so each posts.
   EXPECT_TRUE(recorder_.PumpUntil([&] { return listener_.MessagesRead() >= 10000; }, 120000))
@@ -111,9 +113,9 @@ TEST_F(SpineAgainstSimulator, FloodOf10000MessagesIsDrained) {
   EXPECT_EQ(listener_.MessagesRead(), 10000u);
   EXPECT_TRUE(listener_.Running());
   EXPECT_EQ(listener_.WindowSnapshot().status, kStatusIdle);
-  const SIZE_T after = Memory().PrivateUsage;
+  const SIZE_T after = CommittedBytes();
   EXPECT_LT(after, before + 8u * 1024 * 1024)
-      << "private bytes grew from " << before << " to " << after;
+      << "committed bytes grew from " << before << " to " << after;
 }
 
 }  // namespace
