@@ -223,7 +223,9 @@ TEST_F(SkinReaderFiles, FilesOfVersions50000And60000AreRefused) {
     const bool fileVersion = version != 50000 && version != 60000;
     EXPECT_EQ(Reader.loadfromfile(path), fileVersion);
     EXPECT_EQ(Recorder.Notices.size(), fileVersion ? 0u : 1u);
-    if (fileVersion) EXPECT_EQ(Member("checkbox.bmp"), Bytes(40, 0xAB));
+    if (fileVersion) {
+      EXPECT_EQ(Member("checkbox.bmp"), Bytes(40, 0xAB));
+    }
   }
 }
 
