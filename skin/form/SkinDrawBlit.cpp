@@ -1,30 +1,10 @@
 // SkinDraw: colour-keyed and palette-aware blits.
 #include "SkinDraw.h"
 
-#include "Platform.h"
-
 namespace {
 
 // Where the mask is white (key colour) the destination stays; elsewhere the source is copied.
 constexpr DWORD KeepKeyCopyRest = 0xCCAA0029;  // MAKEROP4(0x00AA0029, SRCCOPY)
-
-// Puts a DC's background and text colours back when it goes.
-class TSaveColors {
- public:
-  TSaveColors(HDC DC, COLORREF Bk, COLORREF Text)
-      : FDC(DC), FBk(SetBkColor(DC, Bk)), FText(SetTextColor(DC, Text)) {}
-  ~TSaveColors() {
-    SetBkColor(FDC, FBk);
-    SetTextColor(FDC, FText);
-  }
-  TSaveColors(const TSaveColors&) = delete;
-  TSaveColors& operator=(const TSaveColors&) = delete;
-
- private:
-  HDC FDC;
-  COLORREF FBk;
-  COLORREF FText;
-};
 
 }  // namespace
 
@@ -41,16 +21,7 @@ void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, HDC Source, int SX,
     BitBlt(maskDC.Get(), 0, 0, W, H, Source, SX, SY, SRCCOPY);
     SetBkColor(Source, oldBk);
   }
-  if (PlatformVersion().NT) {
-    MaskBlt(DC, X, Y, W, H, Source, SX, SY, mask.Get(), 0, 0, KeepKeyCopyRest);
-    return;
-  }
-  // Without MaskBlt: x ^= image, x &= mask, x ^= image leaves the key pixels and copies the rest.
-  TSelectObject selected(maskDC.Get(), mask.Get());
-  TSaveColors colors(DC, RGB(255, 255, 255), RGB(0, 0, 0));
-  BitBlt(DC, X, Y, W, H, Source, SX, SY, SRCINVERT);
-  BitBlt(DC, X, Y, W, H, maskDC.Get(), 0, 0, SRCAND);
-  BitBlt(DC, X, Y, W, H, Source, SX, SY, SRCINVERT);
+  MaskBlt(DC, X, Y, W, H, Source, SX, SY, mask.Get(), 0, 0, KeepKeyCopyRest);
 }
 
 void DrawTranmap(HDC DC, const RECT& Target, TBitmap* Image, TColor Key) {

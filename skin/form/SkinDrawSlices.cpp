@@ -33,6 +33,11 @@ std::unique_ptr<TBitmap> NewSurface(int W, int H) {
 // frame too small for its margins turns inside out, are left out rather than mirrored.
 void Stretch(HDC Dst, const RECT& Dest, HDC Src, const RECT& Source) {
   if (Width(Dest) <= 0 || Height(Dest) <= 0 || Width(Source) <= 0 || Height(Source) <= 0) return;
+  if (Width(Dest) == Width(Source) && Height(Dest) == Height(Source)) {
+    BitBlt(Dst, Dest.left, Dest.top, Width(Dest), Height(Dest), Src, Source.left, Source.top,
+           SRCCOPY);
+    return;
+  }
   StretchBlt(Dst, Dest.left, Dest.top, Width(Dest), Height(Dest), Src, Source.left, Source.top,
              Width(Source), Height(Source), SRCCOPY);
 }

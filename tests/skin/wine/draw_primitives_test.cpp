@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "Platform.h"
 #include "SkinDraw.h"
 
 namespace {
@@ -417,23 +416,9 @@ std::unique_ptr<TBitmap> KeyChecker() {
   return b;
 }
 
-// DrawTranmap on the NT family (MaskBlt) and on older systems (three raster operations).
-class DrawTranmapTest : public ::testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    FVersion.NT = GetParam();
-    OverridePlatformVersion(&FVersion);
-  }
-  void TearDown() override { OverridePlatformVersion(nullptr); }
+class DrawTranmapTest : public ::testing::Test {};
 
- private:
-  TPlatformVersion FVersion;
-};
-
-INSTANTIATE_TEST_SUITE_P(Platforms, DrawTranmapTest, ::testing::Bool(),
-                         [](const auto& Info) { return Info.param ? "NT" : "Win9x"; });
-
-TEST_P(DrawTranmapTest, KeyPixelsKeepTheDestination) {
+TEST_F(DrawTranmapTest, KeyPixelsKeepTheDestination) {
   auto checker = KeyChecker();
   TSurface s(20, 20);
   SetBkColor(s.DC(), RGB(7, 7, 7));
@@ -448,7 +433,7 @@ TEST_P(DrawTranmapTest, KeyPixelsKeepTheDestination) {
   EXPECT_EQ(GetTextColor(s.DC()), RGB(8, 8, 8));
 }
 
-TEST_P(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
+TEST_F(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
   auto checker = KeyChecker();
   TSurface s(40, 40);
   DrawTranmap(s.DC(), RECT{5, 5, 35, 35}, checker.get(), SkinKeyColor);
@@ -458,7 +443,7 @@ TEST_P(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
   });
 }
 
-TEST_P(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
+TEST_F(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
   auto checker = KeyChecker();
   TSurface s(20, 20);
   DrawTranmap(s.DC(), RECT{0, 0, 4, 3}, checker.get(), SkinKeyColor);
