@@ -74,6 +74,7 @@ TSkinReader::~TSkinReader() = default;
 
 void TSkinReader::Reset() {
   FNames->Clear();
+  FStoredNames.clear();
   FCount = 0;
   FSizes.clear();
   FOffsets.clear();
@@ -141,9 +142,10 @@ bool TSkinReader::Index(const std::uint8_t* Package, std::size_t Size, bool File
   const std::int64_t nameLength = ReadInt32(Package + 4);
   if (nameLength < 0 || offset + nameLength > static_cast<std::int64_t>(Size))
     return Refuse("the member names run past the end of the package");
-  const String text = LowerCase(String(reinterpret_cast<const char*>(Package + offset),
-                                       static_cast<std::size_t>(nameLength)));
-  const std::vector<String> names = SplitLines(text);
+  std::vector<String> stored = SplitLines(String(reinterpret_cast<const char*>(Package + offset),
+                                                 static_cast<std::size_t>(nameLength)));
+  std::vector<String> names;
+  for (const String& name : stored) names.push_back(LowerCase(name));
 
   const std::int64_t sizesAt = offset + nameLength;
   const std::int64_t dataAt = sizesAt + 4 * static_cast<std::int64_t>(names.size());
@@ -163,6 +165,7 @@ bool TSkinReader::Index(const std::uint8_t* Package, std::size_t Size, bool File
 
   FVersion = version;
   for (const String& name : names) FNames->Add(name);
+  FStoredNames = std::move(stored);
   FCount = static_cast<int>(names.size());
   FSizes = std::move(sizes);
   FOffsets = std::move(offsets);

@@ -53,6 +53,10 @@ class TSkinReader : public TObject {
   std::int32_t Version() const { return FVersion; }
   // Member names lower-cased, in package order.
   TStringList* Names() const { return FNames.get(); }
+  // A member name as the package stores it, for tools that unpack.
+  const String& StoredName(int Index) const {
+    return FStoredNames.at(static_cast<std::size_t>(Index));
+  }
   std::int32_t Sizes(int Index) const { return FSizes.at(static_cast<std::size_t>(Index)); }
   TMemoryStream* Data() const { return FData.get(); }
   // Why the last load failed, for tools; empty after a success.
@@ -66,6 +70,7 @@ class TSkinReader : public TObject {
   void CopyMember(int Index, TMemoryStream* Dest) const;
 
   std::unique_ptr<TStringList> FNames;
+  std::vector<String> FStoredNames;
   int FCount = 0;
   std::vector<std::int32_t> FSizes;
   std::vector<std::int64_t> FOffsets;
