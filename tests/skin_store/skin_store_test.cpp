@@ -3,7 +3,8 @@
 #include <cstring>
 #include <map>
 
-#include "SkinStore.h"
+#include "FormText.h"
+#include "Vuvadidstore.h"
 
 namespace {
 
@@ -123,6 +124,49 @@ TEST(SkinStore, DataStreamIsWrittenWholeAndReadBackUnchanged) {
   copyFiler.Props["DataStream"].Read(&block);
   EXPECT_EQ(copy->DataSize(), item->DataSize());
   EXPECT_EQ(Contents(copy->Data()), package);
+}
+
+String Hex(const String& Bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  String out;
+  for (unsigned char c : Bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+TEST(SkinStore, ItemsRoundTripThroughAFormDescription) {
+  TSkinStore source(nullptr);
+  const String packages[] = {String("\x00\x01\x02\xFF packed", 11), "second package", ""};
+  const char* names[] = {"Blue", "Silver", "Empty"};
+  for (int i = 0; i < 3; ++i) {
+    TSkinCollectionItem* item = source.Store()->Add();
+    item->SetName(names[i]);
+    Bytes(item->Data(), packages[i]);
+  }
+  // Written as a form writer would: the published name and the raw DataStream block.
+  String text = "object SkinStore1: TSkinStore\n  Store = <";
+  for (int i = 0; i < 3; ++i) {
+    TSkinCollectionItem* item = source.Store()->Items(i);
+    TMemoryStream block;
+    TBinaryPropertyFiler::Of(item).Props["DataStream"].Write(&block);
+    text += "\n    item\n      Name = '" + item->Name() + "'\n      DataStream = {" +
+            Hex(Contents(&block)) + "}\n    end";
+  }
+  text += ">\nend\n";
+
+  RegisterClass(TSkinStore::StaticClass());
+  std::unique_ptr<TComponent> read(CreateComponentFromText(text, nullptr));
+  auto* copy = dynamic_cast<TSkinStore*>(read.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->Store()->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    TSkinCollectionItem* item = copy->Store()->Items(i);
+    EXPECT_EQ(item->Name(), names[i]);
+    EXPECT_EQ(item->DataSize(), static_cast<int>(packages[i].size()));
+    EXPECT_EQ(Contents(item->Data()), packages[i]);
+  }
 }
 
 TEST(SkinStore, AFileThatCannotBeReadKeepsTheStoredPackage) {

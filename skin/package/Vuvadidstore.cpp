@@ -1,4 +1,4 @@
-#include "SkinStore.h"
+#include "Vuvadidstore.h"
 
 VODED_BEGIN_CLASS(TSkinCollectionItem)
     .Property("Name", &TSkinCollectionItem::Name, &TSkinCollectionItem::SetName) VODED_END_CLASS
