@@ -264,6 +264,10 @@ TEST_F(Graphics, BitmapAssignCopiesAndHandleLeavesTheCanvas) {
   SelectObject(dc, old);
   DeleteDC(dc);
 
+  b.SetHandle(handle);  // its own handle again: kept, not deleted
+  EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_BITMAP));
+  EXPECT_EQ(b.Canvas()->Pixels(0, 0), static_cast<TColor>(kBlue));
+
   b.Assign(nullptr);
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(GetObjectType(handle), 0u);  // deleted with the image
