@@ -4,6 +4,8 @@
 #include <bit>
 #include <unordered_map>
 
+VODED_CLASS(EInvalidGraphic)
+
 namespace BmpCodec {
 
 namespace {
@@ -364,47 +366,43 @@ Image DecodeDib(std::span<const std::uint8_t> dib, const Limits& limits) {
   return DecodeAt(dib, 0, 0, limits);
 }
 
-std::vector<std::uint8_t> Encode(const Image& image, int bitCount) {
+namespace {
+
+void CheckEncodable(const Image& image, int bitCount, const char* what) {
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
-    throw EInvalidGraphic("Cannot write a " + std::to_string(bitCount) + "-bit BMP");
+    throw EInvalidGraphic("Cannot write a " + std::to_string(bitCount) + "-bit " + what);
   if (image.Empty() || image.Pixels.size() != static_cast<std::size_t>(image.Width) * image.Height)
-    throw EInvalidGraphic("Cannot write an empty image");
+    throw EInvalidGraphic(std::string("Cannot write an empty ") + what);
+}
 
-  std::vector<Bgra> table;
-  std::vector<std::uint8_t> indices;
-  if (bitCount <= 8) BuildTable(image, bitCount, table, indices);
-
-  const std::int64_t stride = RowStride(image.Width, bitCount);
-  const std::int64_t imageSize = stride * image.Height;
-  const std::size_t offBits = kFileHeaderSize + kInfoHeaderSize + 4 * table.size();
-  if (offBits + imageSize > 0xFFFFFFFFu) throw EInvalidGraphic("Image too large for a BMP file");
-
-  std::vector<std::uint8_t> out;
-  out.reserve(offBits + static_cast<std::size_t>(imageSize));
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, static_cast<std::uint32_t>(offBits + imageSize));
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(offBits));
-
+void PutInfoHeader(std::vector<std::uint8_t>& out, int width, int height, int bitCount,
+                   std::size_t tableSize, std::int64_t imageSize) {
   Put32(out, kInfoHeaderSize);
-  Put32(out, static_cast<std::uint32_t>(image.Width));
-  Put32(out, static_cast<std::uint32_t>(image.Height));
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
   Put16(out, 1);
   Put16(out, static_cast<std::uint32_t>(bitCount));
   Put32(out, kBiRgb);
   Put32(out, static_cast<std::uint32_t>(imageSize));
   Put32(out, 0);
   Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(table.size()));
+  Put32(out, static_cast<std::uint32_t>(tableSize));
   Put32(out, 0);
+}
+
+void PutTable(std::vector<std::uint8_t>& out, const std::vector<Bgra>& table) {
   for (const Bgra& c : table) {
     out.push_back(c.B);
     out.push_back(c.G);
     out.push_back(c.R);
     out.push_back(0);
   }
+}
 
+// Rows bottom-up, each padded to 32 bits; indexed depths take their values from indices.
+void PutRows(std::vector<std::uint8_t>& out, const Image& image, int bitCount,
+             const std::vector<std::uint8_t>& indices) {
+  const std::int64_t stride = RowStride(image.Width, bitCount);
   for (int y = image.Height - 1; y >= 0; --y) {
     const std::size_t rowStart = out.size();
     const Bgra* in = &image.At(0, y);
@@ -439,6 +437,153 @@ std::vector<std::uint8_t> Encode(const Image& image, int bitCount) {
     }
     out.resize(rowStart + static_cast<std::size_t>(stride), 0);
   }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Encode(const Image& image, int bitCount) {
+  CheckEncodable(image, bitCount, "BMP");
+  std::vector<Bgra> table;
+  std::vector<std::uint8_t> indices;
+  if (bitCount <= 8) BuildTable(image, bitCount, table, indices);
+
+  const std::int64_t imageSize = RowStride(image.Width, bitCount) * image.Height;
+  const std::size_t offBits = kFileHeaderSize + kInfoHeaderSize + 4 * table.size();
+  if (offBits + imageSize > 0xFFFFFFFFu) throw EInvalidGraphic("Image too large for a BMP file");
+
+  std::vector<std::uint8_t> out;
+  out.reserve(offBits + static_cast<std::size_t>(imageSize));
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, static_cast<std::uint32_t>(offBits + imageSize));
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>(offBits));
+  PutInfoHeader(out, image.Width, image.Height, bitCount, table.size(), imageSize);
+  PutTable(out, table);
+  PutRows(out, image, bitCount, indices);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Icons
+
+std::vector<IconEntry> ReadIconDirectory(std::span<const std::uint8_t> file) {
+  if (file.size() < 6 || U16(file, 0) != 0 || U16(file, 2) != 1) Fail("not an icon file");
+  const std::size_t count = U16(file, 4);
+  if (count == 0) Fail("icon without images");
+  if (file.size() < 6 + 16 * count) Fail("truncated icon directory");
+  std::vector<IconEntry> entries;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = 6 + 16 * i;
+    IconEntry e;
+    e.Width = file[at] == 0 ? 256 : file[at];
+    e.Height = file[at + 1] == 0 ? 256 : file[at + 1];
+    e.BitCount = U16(file, at + 6);
+    e.Size = U32(file, at + 8);
+    e.Offset = U32(file, at + 12);
+    if (e.Offset > file.size() || e.Size > file.size() - e.Offset || e.Size < 8)
+      Fail("icon image outside the file");
+    e.Png = file[e.Offset] == 0x89 && file[e.Offset + 1] == 'P' && file[e.Offset + 2] == 'N' &&
+            file[e.Offset + 3] == 'G';
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+std::vector<Image> DecodeIcon(std::span<const std::uint8_t> file, const Limits& limits) {
+  std::vector<Image> images;
+  for (const IconEntry& e : ReadIconDirectory(file)) {
+    if (e.Png) continue;
+    const auto dib = file.subspan(e.Offset, e.Size);
+    // The DIB header counts the colour rows and the AND mask rows together.
+    Layout l = ReadLayout(dib, 0, 0, limits);
+    if (l.topDown || l.compression != kBiRgb || l.height < 2) Fail("bad icon image layout");
+    l.height /= 2;
+    Image image;
+    image.Width = l.width;
+    image.Height = l.height;
+    image.BitCount = l.bitCount;
+    image.Palette = ReadPalette(dib, l);
+    image.Pixels.resize(static_cast<std::size_t>(l.width) * l.height);
+    ReadRows(dib, l, image);
+    for (std::size_t i = 0; i < image.Indices.size(); ++i) {
+      const std::uint8_t index = image.Indices[i];
+      image.Pixels[i] = index < image.Palette.size() ? image.Palette[index] : Rgb(0, 0, 0);
+    }
+
+    const std::size_t maskAt = l.pixelsAt + RowStride(l.width, l.bitCount) * l.height;
+    const std::size_t maskStride = RowStride(l.width, 1);
+    if (maskAt > dib.size() || dib.size() - maskAt < maskStride * l.height)
+      Fail("truncated icon mask");
+    // 32-bit images carry alpha; older ones leave it zero and rely on the mask alone.
+    bool hasAlpha = false;
+    if (l.bitCount == 32)
+      for (const Bgra& p : image.Pixels) hasAlpha = hasAlpha || p.A != 0;
+    for (int y = 0; y < l.height; ++y) {
+      const std::size_t row = maskAt + maskStride * (l.height - 1 - y);
+      for (int x = 0; x < l.width; ++x) {
+        const bool transparent = (dib[row + x / 8] >> (7 - x % 8)) & 1;
+        Bgra& p = image.At(x, y);
+        if (!hasAlpha) p.A = transparent ? 0 : 255;
+      }
+    }
+    images.push_back(std::move(image));
+  }
+  return images;
+}
+
+std::vector<std::uint8_t> EncodeIcon(std::span<const Image> images) {
+  if (images.empty() || images.size() > 0xFFFF) throw EInvalidGraphic("Cannot write an empty icon");
+  std::vector<std::vector<std::uint8_t>> bodies;
+  for (const Image& source : images) {
+    const int bitCount = source.BitCount;
+    CheckEncodable(source, bitCount, "icon");
+    if (source.Width > 256 || source.Height > 256) throw EInvalidGraphic("Icon image too large");
+    // Transparent pixels are black in the colour part and set in the AND mask.
+    Image image = source;
+    if (bitCount != 32)
+      for (Bgra& p : image.Pixels)
+        if (p.A == 0) p = Rgb(0, 0, 0);
+    std::vector<Bgra> table;
+    std::vector<std::uint8_t> indices;
+    if (bitCount <= 8) {
+      BuildTable(image, bitCount, table, indices);
+      table.resize(std::size_t{1} << bitCount, Bgra{});
+    }
+    const std::int64_t colourSize = RowStride(image.Width, bitCount) * image.Height;
+    const std::int64_t maskStride = RowStride(image.Width, 1);
+    std::vector<std::uint8_t> body;
+    PutInfoHeader(body, image.Width, image.Height * 2, bitCount, 0,
+                  colourSize + maskStride * image.Height);
+    PutTable(body, table);
+    PutRows(body, image, bitCount, indices);
+    for (int y = image.Height - 1; y >= 0; --y) {
+      std::vector<std::uint8_t> row(static_cast<std::size_t>(maskStride), 0);
+      for (int x = 0; x < image.Width; ++x)
+        if (source.At(x, y).A == 0) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      body.insert(body.end(), row.begin(), row.end());
+    }
+    bodies.push_back(std::move(body));
+  }
+
+  std::vector<std::uint8_t> out;
+  Put16(out, 0);
+  Put16(out, 1);
+  Put16(out, static_cast<std::uint32_t>(images.size()));
+  std::size_t offset = 6 + 16 * images.size();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const Image& image = images[i];
+    out.push_back(static_cast<std::uint8_t>(image.Width & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(image.Height & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(image.BitCount <= 4 ? 1 << image.BitCount : 0));
+    out.push_back(0);
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(image.BitCount));
+    Put32(out, static_cast<std::uint32_t>(bodies[i].size()));
+    Put32(out, static_cast<std::uint32_t>(offset));
+    offset += bodies[i].size();
+  }
+  for (const auto& body : bodies) out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 

@@ -9,15 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "SysUtils.h"
+
 // Raised for image data that cannot be read or written.
-class EInvalidGraphic : public std::runtime_error {
- public:
-  explicit EInvalidGraphic(const std::string& message) : std::runtime_error(message) {}
-};
+VODED_EXCEPTION(EInvalidGraphic, Exception)
 
 namespace BmpCodec {
 
@@ -70,6 +68,28 @@ Image DecodeDib(std::span<const std::uint8_t> dib, const Limits& limits = {});
 // further colour the pixels use, in order of first use; more colours than fit raise
 // EInvalidGraphic. Empty images raise too.
 std::vector<std::uint8_t> Encode(const Image& image, int bitCount);
+
+// One image of an .ico file as its directory describes it.
+struct IconEntry {
+  int Width = 0;
+  int Height = 0;
+  int BitCount = 0;
+  std::size_t Offset = 0;
+  std::size_t Size = 0;
+  bool Png = false;  // a PNG-compressed image, not a DIB
+};
+
+// The directory of an .ico file; raises EInvalidGraphic unless every image lies in the file.
+std::vector<IconEntry> ReadIconDirectory(std::span<const std::uint8_t> file);
+
+// The DIB images of an .ico file in file order (PNG images are skipped). Pixels the AND mask
+// marks transparent get alpha 0; 32-bit images with alpha keep it.
+std::vector<Image> DecodeIcon(std::span<const std::uint8_t> file, const Limits& limits = {});
+
+// Writes an .ico file with one entry per image, each at the image's BitCount (1, 4 or 8 with a
+// colour table, 24, or 32 with alpha). Pixels of alpha 0 are transparent: black in the colour
+// part and set in the AND mask. Images are at most 256 x 256.
+std::vector<std::uint8_t> EncodeIcon(std::span<const Image> images);
 
 // Bytes in one stored row of a DIB: width * bitCount bits rounded up to 32 bits.
 constexpr std::int64_t RowStride(std::int64_t width, int bitCount) {

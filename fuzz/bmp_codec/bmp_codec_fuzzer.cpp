@@ -1,4 +1,5 @@
-// Any byte string either decodes or raises EInvalidGraphic; what decodes re-encodes losslessly.
+// Any byte string either decodes (as a BMP, a packed DIB or an icon) or raises EInvalidGraphic;
+// a decoded bitmap re-encodes losslessly.
 #include "BmpCodec.h"
 
 #include <cstdint>
@@ -8,6 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   const BmpCodec::Limits limits{.MaxDimension = 4096, .MaxPixels = 1 << 20};
+  if (size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 1 && data[3] == 0) {
+    try {
+      for (const BmpCodec::Image& icon : BmpCodec::DecodeIcon(bytes, limits))
+        if (icon.Pixels.size() != static_cast<std::size_t>(icon.Width) * icon.Height) std::abort();
+    } catch (const EInvalidGraphic&) {
+    }
+    return 0;
+  }
   BmpCodec::Image image;
   try {
     image = size > 0 && data[0] == 'B' ? BmpCodec::Decode(bytes, limits)

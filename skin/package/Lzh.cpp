@@ -77,6 +77,9 @@ struct TLZH::State {
   std::uint16_t outlen;
 };
 
+VODED_CLASS(ElzhException)
+VODED_CLASS(TLZH)
+
 TLZH::TLZH() = default;
 TLZH::~TLZH() = default;
 
@@ -510,6 +513,17 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
   EndLZH();
 }
 
+// ---- Stream block procedures ----
+
+void TLZH::GetBlockStream(std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual) {
+  actual = static_cast<std::uint16_t>(std::max<std::int32_t>(0, InputStream->Read(buffer, count)));
+}
+
+void TLZH::PutBlockStream(const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual) {
+  actual =
+      static_cast<std::uint16_t>(std::max<std::int32_t>(0, OutputStream->Write(buffer, count)));
+}
+
 // ---- Whole-buffer forms ----
 
 std::vector<std::uint8_t> TLZH::PackBytes(std::span<const std::uint8_t> input) {
@@ -568,4 +582,33 @@ std::vector<std::uint8_t> LzhDecompress(std::span<const std::uint8_t> packed, st
                                (static_cast<std::uint32_t>(packed[3]) << 24);
   if (length > limit) throw ElzhException("LZH : unpacked length is too large");
   return TLZH::UnpackBytes(packed.subspan(4), length);
+}
+
+void LzhCompressStream(TStream* Source, TStream* Dest) {
+  TLZH lzh;
+  lzh.InputStream = Source;
+  lzh.OutputStream = Dest;
+  Source->SetPosition(0);
+  Dest->SetPosition(0);
+  const auto size = static_cast<std::uint32_t>(Source->Size());
+  const std::uint8_t word[4] = {
+      static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+      static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
+  Dest->WriteBuffer(word, 4);
+  std::uint32_t packed = 0;
+  lzh.LZHPack(packed, lzh.StreamReader(), lzh.StreamWriter());
+}
+
+void LzhDecompressStream(TStream* Source, TStream* Dest, std::uint32_t limit) {
+  Source->SetPosition(0);
+  Dest->SetPosition(0);
+  std::uint8_t word[4];
+  if (Source->Read(word, 4) != 4) return;
+  const std::uint32_t length =
+      word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<std::uint32_t>(word[3]) << 24);
+  if (length > limit) throw ElzhException("LZH : unpacked length is too large");
+  TLZH lzh;
+  lzh.InputStream = Source;
+  lzh.OutputStream = Dest;
+  lzh.LZHUnpack(length, lzh.StreamReader(), lzh.StreamWriter());
 }

@@ -8,16 +8,16 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-class ElzhException : public std::runtime_error {
- public:
-  explicit ElzhException(const std::string& message) : std::runtime_error(message) {}
-};
+#include "Classes.h"
+#include "SysUtils.h"
 
-class TLZH {
+VODED_EXCEPTION(ElzhException, Exception)
+
+class TLZH : public TObject {
+  VODED_DECLARE_CLASS(TLZH, TObject)
+
  public:
   // Block procedures: move up to `count` bytes and report how many moved.
   // A read that moves 0 bytes ends the input.
@@ -40,7 +40,7 @@ class TLZH {
   static constexpr std::uint32_t MaxUnpackedLength = 64u << 20;
 
   TLZH();
-  ~TLZH();
+  ~TLZH() override;
   TLZH(const TLZH&) = delete;
   TLZH& operator=(const TLZH&) = delete;
 
@@ -50,6 +50,22 @@ class TLZH {
   // Decodes until exactly `length` bytes have been written. Input that ends
   // early decodes as if zero bits followed.
   void LZHUnpack(std::uint32_t length, const TReadProc& read, const TWriteProc& write);
+
+  // Streams of GetBlockStream and PutBlockStream; not owned.
+  TStream* InputStream = nullptr;
+  TStream* OutputStream = nullptr;
+  // Reads min(count, bytes left) from InputStream at its position.
+  void GetBlockStream(std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual);
+  // Writes count bytes to OutputStream.
+  void PutBlockStream(const std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual);
+  TReadProc StreamReader() {
+    return [this](std::uint8_t* b, std::uint16_t n, std::uint16_t& a) { GetBlockStream(b, n, a); };
+  }
+  TWriteProc StreamWriter() {
+    return [this](const std::uint8_t* b, std::uint16_t n, std::uint16_t& a) {
+      PutBlockStream(b, n, a);
+    };
+  }
 
   // Whole-buffer forms of the two, code bits only.
   static std::vector<std::uint8_t> PackBytes(std::span<const std::uint8_t> input);
@@ -89,6 +105,13 @@ class TLZH {
 // The packed form used by package files and packed INI files: a 4-byte
 // little-endian unpacked length, then the code.
 std::vector<std::uint8_t> LzhCompress(std::span<const std::uint8_t> input);
+// The same between streams, both used from position 0.
+void LzhCompressStream(TStream* Source, TStream* Dest);
+// Unpacks Source (length word and code, from position 0) into Dest. A source
+// shorter than the length word unpacks to nothing; a stated length above
+// `limit` raises ElzhException before anything is written.
+void LzhDecompressStream(TStream* Source, TStream* Dest,
+                         std::uint32_t limit = TLZH::MaxUnpackedLength);
 // Throws ElzhException when the stream is shorter than its length word or
 // states a length above `limit`.
 std::vector<std::uint8_t> LzhDecompress(std::span<const std::uint8_t> packed,

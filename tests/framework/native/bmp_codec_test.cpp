@@ -532,3 +532,87 @@ TEST(BmpDecode, LimitsApplyBeforeAllocation) {
                EInvalidGraphic);
   EXPECT_EQ(BmpCodec::Decode(file).Width, 2048);
 }
+
+TEST(IconCodec, RoundTripKeepsSizesDepthsAndTransparency) {
+  Image large(32, 32, kRed);
+  large.BitCount = 24;
+  large.At(0, 0).A = 0;  // transparent corner
+  Image small(16, 16, kBlue);
+  small.BitCount = 8;
+  small.At(15, 15) = kGreen;
+  small.At(3, 4).A = 0;
+  const Image images[] = {large, small};
+  const Bytes file = BmpCodec::EncodeIcon(images);
+
+  const auto entries = BmpCodec::ReadIconDirectory(file);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Width, 32);
+  EXPECT_EQ(entries[0].BitCount, 24);
+  EXPECT_EQ(entries[1].Height, 16);
+  EXPECT_EQ(entries[1].BitCount, 8);
+
+  const auto back = BmpCodec::DecodeIcon(file);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].At(0, 0).A, 0);
+  EXPECT_EQ(back[0].At(1, 0), kRed);
+  EXPECT_EQ(back[1].BitCount, 8);
+  EXPECT_EQ(back[1].Palette.size(), 256u);
+  EXPECT_EQ(back[1].At(15, 15), kGreen);
+  EXPECT_EQ(back[1].At(0, 15), kBlue);
+  EXPECT_EQ(back[1].At(3, 4).A, 0);
+}
+
+TEST(IconCodec, RejectsMalformedDirectories) {
+  Image image(16, 16, kRed);
+  image.BitCount = 24;
+  const Image images[] = {image};
+  const Bytes valid = BmpCodec::EncodeIcon(images);
+  const Malformed cases[] = {
+      {"empty", [] { return Bytes{}; }},
+      {"cursor type",
+       [&] {
+         auto f = valid;
+         f[2] = 2;
+         return f;
+       }},
+      {"no images",
+       [&] {
+         auto f = valid;
+         f[4] = 0;
+         return f;
+       }},
+      {"directory past the end",
+       [&] {
+         auto f = valid;
+         f[4] = 9;
+         return f;
+       }},
+      {"image past the end",
+       [&] {
+         auto f = valid;
+         Set32(f, 6 + 8, 100000);
+         return f;
+       }},
+      {"offset past the end",
+       [&] {
+         auto f = valid;
+         Set32(f, 6 + 12, 100000);
+         return f;
+       }},
+      {"truncated mask",
+       [&] {
+         auto f = valid;
+         Set32(f, 6 + 8, 40 + 16 * 48);
+         f.resize(6 + 16 + 40 + 16 * 48);
+         return f;
+       }},
+  };
+  for (const Malformed& c : cases) {
+    const Bytes file = c.make();
+    EXPECT_THROW(BmpCodec::DecodeIcon(file), EInvalidGraphic) << c.name;
+  }
+  Image tooBig(300, 1);
+  tooBig.BitCount = 24;
+  const Image big[] = {tooBig};
+  EXPECT_THROW(BmpCodec::EncodeIcon(big), EInvalidGraphic);
+}

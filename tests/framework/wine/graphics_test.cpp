@@ -1,0 +1,497 @@
+// Graphics under Wine: canvases, bitmaps, transparency and icons, checked on the pixels of
+// memory DIBs, and the live GDI object count back where it started after every test.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "Graphics.h"
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// A 32-bit top-down DIB selected into a memory DC, made without the framework so that it
+// checks the framework rather than itself.
+class TTarget {
+ public:
+  TTarget(int Width, int Height, COLORREF Fill) : FWidth(Width), FHeight(Height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = Width;
+    bi.bmiHeader.biHeight = -Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    FDC = CreateCompatibleDC(nullptr);
+    FBitmap =
+        CreateDIBSection(FDC, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
+    FOld = SelectObject(FDC, FBitmap);
+    for (int i = 0; i < Width * Height; ++i)
+      FBits[i] = GetRValue(Fill) << 16 | GetGValue(Fill) << 8 | GetBValue(Fill);
+  }
+  ~TTarget() {
+    SelectObject(FDC, FOld);
+    DeleteObject(FBitmap);
+    DeleteDC(FDC);
+  }
+  HDC DC() const { return FDC; }
+  COLORREF At(int X, int Y) const {
+    GdiFlush();
+    const std::uint32_t p = FBits[Y * FWidth + X];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The rows as text, one letter per pixel from Legend (colour -> letter), '?' for others.
+  std::vector<std::string> Picture(const std::vector<std::pair<COLORREF, char>>& Legend) const {
+    std::vector<std::string> rows;
+    for (int y = 0; y < FHeight; ++y) {
+      std::string row;
+      for (int x = 0; x < FWidth; ++x) {
+        char c = '?';
+        for (const auto& [colour, letter] : Legend)
+          if (At(x, y) == colour) c = letter;
+        row += c;
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+ private:
+  int FWidth, FHeight;
+  HDC FDC;
+  HBITMAP FBitmap;
+  HGDIOBJ FOld;
+  std::uint32_t* FBits = nullptr;
+};
+
+const std::vector<std::pair<COLORREF, char>> kLegend = {
+    {kMagenta, 'm'}, {kGreen, 'g'}, {kRed, 'r'}, {kBlue, 'b'}, {kWhite, 'w'}, {kBlack, 'k'}};
+
+// Every test must give back every GDI object and DC it made through the framework.
+class Graphics : public ::testing::Test {
+ protected:
+  void SetUp() override { FLive = LiveGdiObjects(); }
+  void TearDown() override { EXPECT_EQ(LiveGdiObjects(), FLive) << "GDI objects leaked"; }
+
+ private:
+  int FLive = 0;
+};
+
+// A bitmap drawn pixel by pixel from rows of letters (see kLegend).
+void Paint(TBitmap& Bitmap, const std::vector<std::string>& Rows) {
+  Bitmap.SetSize(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
+  for (int y = 0; y < static_cast<int>(Rows.size()); ++y)
+    for (int x = 0; x < static_cast<int>(Rows[y].size()); ++x)
+      for (const auto& [colour, letter] : kLegend)
+        if (Rows[y][x] == letter) Bitmap.Canvas()->SetPixel(x, y, static_cast<TColor>(colour));
+}
+
+std::vector<std::uint8_t> StreamBytes(TMemoryStream& Stream) {
+  const auto* p = static_cast<const std::uint8_t*>(Stream.Memory());
+  return {p, p + Stream.Size()};
+}
+
+}  // namespace
+
+TEST_F(Graphics, ColorToRgbResolvesSystemColours) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(ColorToRGB(clWindowText), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(ColorToRGB(clRed), kRed);
+  EXPECT_EQ(ColorToRGB(0x123456), 0x123456u);
+}
+
+TEST_F(Graphics, CanvasDrawsWithItsToolsAndGivesTheDcBack) {
+  TTarget target(8, 6, kWhite);
+  HGDIOBJ stockBrush = GetCurrentObject(target.DC(), OBJ_BRUSH);
+  HGDIOBJ stockPen = GetCurrentObject(target.DC(), OBJ_PEN);
+  HGDIOBJ stockFont = GetCurrentObject(target.DC(), OBJ_FONT);
+  {
+    TCanvas canvas;
+    canvas.SetHandle(target.DC());
+    canvas.Brush()->SetColor(clLime);
+    canvas.FillRect(RECT{0, 0, 4, 3});
+    canvas.Brush()->SetColor(static_cast<TColor>(kRed));
+    canvas.FrameRect(RECT{4, 0, 8, 3});
+    canvas.Pen()->SetColor(static_cast<TColor>(kBlue));
+    canvas.MoveTo(0, 4);
+    canvas.LineTo(8, 4);
+    EXPECT_EQ(canvas.PenPos().x, 8);
+    canvas.TextWidth("x");  // selects the font too
+  }
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{
+                                         "ggggrrrr",
+                                         "ggggrwwr",
+                                         "ggggrrrr",
+                                         "wwwwwwww",
+                                         "bbbbbbbb",
+                                         "wwwwwwww",
+                                     }));
+  EXPECT_EQ(GetCurrentObject(target.DC(), OBJ_BRUSH), stockBrush);
+  EXPECT_EQ(GetCurrentObject(target.DC(), OBJ_PEN), stockPen);
+  EXPECT_EQ(GetCurrentObject(target.DC(), OBJ_FONT), stockFont);
+}
+
+TEST_F(Graphics, CanvasWithoutDcRefusesToDraw) {
+  TCanvas canvas;
+  EXPECT_THROW(canvas.FillRect(RECT{0, 0, 1, 1}), EInvalidOperation);
+}
+
+TEST_F(Graphics, ChangingASelectedToolReplacesItsHandle) {
+  TTarget target(4, 4, kWhite);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Brush()->SetColor(static_cast<TColor>(kRed));
+  canvas.FillRect(RECT{0, 0, 4, 4});
+  HBRUSH first = canvas.Brush()->Handle();
+  canvas.Brush()->SetColor(static_cast<TColor>(kBlue));
+  canvas.FillRect(RECT{0, 0, 2, 2});
+  EXPECT_EQ(target.At(0, 0), kBlue);
+  EXPECT_EQ(target.At(3, 3), kRed);
+  // The first brush was deleted, not leaked and not left selected.
+  EXPECT_EQ(GetObjectType(first), 0u);
+  EXPECT_EQ(GetCurrentObject(target.DC(), OBJ_BRUSH), canvas.Brush()->Handle());
+
+  canvas.Font()->SetHeight(-20);
+  const int big = canvas.TextHeight("X");
+  canvas.Font()->SetHeight(-10);
+  EXPECT_LT(canvas.TextHeight("X"), big);
+  canvas.Font()->SetStyle({fsBold});
+  EXPECT_GT(canvas.TextWidth("MMMM"), 0);
+}
+
+TEST_F(Graphics, TextRectClipsAndFillsItsRectangle) {
+  TTarget target(40, 20, kWhite);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Brush()->SetColor(static_cast<TColor>(kGreen));
+  canvas.Font()->SetColor(static_cast<TColor>(kBlack));
+  canvas.Font()->SetHeight(-16);
+  canvas.TextRect(RECT{2, 2, 12, 18}, 2, 2, "WWWWWW");
+  EXPECT_EQ(target.At(13, 8), kWhite);  // text cut off at the right edge
+  EXPECT_EQ(target.At(1, 8), kWhite);
+  int black = 0, green = 0;
+  for (int y = 2; y < 18; ++y)
+    for (int x = 2; x < 12; ++x) (target.At(x, y) == kBlack ? black : green) += 1;
+  EXPECT_GT(black, 0);
+  EXPECT_GT(green, 0);
+}
+
+TEST_F(Graphics, ShapesAndFocusRect) {
+  TTarget target(10, 10, kWhite);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Brush()->SetColor(static_cast<TColor>(kRed));
+  canvas.Pen()->SetColor(static_cast<TColor>(kRed));
+  const POINT triangle[] = {{0, 0}, {9, 0}, {0, 9}};
+  canvas.Polygon(triangle);
+  EXPECT_EQ(target.At(1, 1), kRed);
+  EXPECT_EQ(target.At(8, 8), kWhite);
+  canvas.RoundRect(5, 5, 10, 10, 2, 2);
+  EXPECT_EQ(target.At(7, 7), kRed);
+
+  TTarget blank(10, 10, kWhite);
+  canvas.SetHandle(blank.DC());
+  auto changedOnTopEdge = [&] {
+    int n = 0;
+    for (int x = 1; x < 9; ++x) n += blank.At(x, 1) != kWhite;
+    return n;
+  };
+  canvas.DrawFocusRect(RECT{1, 1, 9, 9});
+  EXPECT_GT(changedOnTopEdge(), 0);
+  canvas.DrawFocusRect(RECT{1, 1, 9, 9});  // XOR: the second call undoes the first
+  EXPECT_EQ(changedOnTopEdge(), 0);
+}
+
+TEST_F(Graphics, BitmapSizeScanLinesAndFormats) {
+  TBitmap bitmap;
+  EXPECT_TRUE(bitmap.Empty());
+  bitmap.SetWidth(3);
+  bitmap.SetHeight(2);  // the width given first is kept
+  ASSERT_EQ(bitmap.Width(), 3);
+  ASSERT_EQ(bitmap.Height(), 2);
+  EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(2, 1), static_cast<TColor>(kWhite));
+
+  // Row 0 is the top row.
+  auto* top = static_cast<std::uint8_t*>(bitmap.ScanLine(0));
+  top[0] = 0, top[1] = 0, top[2] = 255;  // blue, green, red
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(kRed));
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 1), static_cast<TColor>(kWhite));
+  EXPECT_EQ(bitmap.ScanLineSize(), 12);
+  EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphic);
+
+  // Growing keeps the picture and adds white.
+  bitmap.SetSize(5, 4);
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(kRed));
+  EXPECT_EQ(bitmap.Canvas()->Pixels(4, 3), static_cast<TColor>(kWhite));
+
+  for (TPixelFormat format : {pf32bit, pf8bit, pf4bit, pf1bit, pfDevice, pf24bit}) {
+    bitmap.SetPixelFormat(format);
+    EXPECT_EQ(bitmap.PixelFormat(), format);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(4, 3), static_cast<TColor>(kWhite)) << format;
+  }
+  EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(kBlack));  // lost at 1 bit
+  bitmap.SetPixelFormat(pfDevice);
+  EXPECT_EQ(bitmap.HandleType(), bmDDB);
+  ASSERT_NE(bitmap.ScanLine(0), nullptr);  // becomes a DIB
+  EXPECT_EQ(bitmap.HandleType(), bmDIB);
+}
+
+TEST_F(Graphics, BitmapAssignCopiesAndHandleLeavesTheCanvas) {
+  TBitmap a(4, 4, pf32bit);
+  a.Canvas()->Brush()->SetColor(static_cast<TColor>(kRed));
+  a.Canvas()->FillRect(RECT{0, 0, 4, 4});
+  a.SetTransparent(true);
+  TBitmap b;
+  b.Assign(&a);
+  EXPECT_EQ(b.PixelFormat(), pf32bit);
+  EXPECT_TRUE(b.Transparent());
+  b.Canvas()->SetPixel(0, 0, static_cast<TColor>(kBlue));
+  EXPECT_EQ(a.Canvas()->Pixels(0, 0), static_cast<TColor>(kRed));
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), static_cast<TColor>(kRed));
+
+  // The handle may be selected elsewhere: the canvas let go of it.
+  HBITMAP handle = b.Handle();
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, handle);
+  EXPECT_NE(old, nullptr);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kBlue);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+
+  b.Assign(nullptr);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(GetObjectType(handle), 0u);  // deleted with the image
+}
+
+TEST_F(Graphics, TransparentDrawLeavesKeyColourPixels) {
+  TBitmap sprite;
+  Paint(sprite, {
+                    "mmmm",
+                    "mrrm",
+                    "mrbm",
+                    "mmmm",
+                });
+  sprite.SetTransparent(true);
+  EXPECT_EQ(sprite.TransparentColor(), static_cast<TColor>(kMagenta));  // lower-left pixel
+
+  TTarget target(10, 10, kGreen);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Draw(1, 1, &sprite);
+  canvas.StretchDraw(RECT{2, 5, 10, 10}, &sprite);  // stretched: 2x wide, 1.25x high
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{
+                                         "gggggggggg",
+                                         "gggggggggg",
+                                         "ggrrgggggg",
+                                         "ggrbgggggg",
+                                         "gggggggggg",
+                                         "gggggggggg",
+                                         "ggggrrrrgg",
+                                         "ggggrrrrgg",
+                                         "ggggrrbbgg",
+                                         "gggggggggg",
+                                     }));
+
+  // A fixed colour: now red is the hole and magenta shows.
+  sprite.SetTransparentColor(static_cast<TColor>(kRed));
+  EXPECT_EQ(sprite.TransparentMode(), tmFixed);
+  TTarget second(4, 4, kGreen);
+  canvas.SetHandle(second.DC());
+  canvas.Draw(0, 0, &sprite);
+  EXPECT_EQ(second.Picture(kLegend), (std::vector<std::string>{
+                                         "mmmm",
+                                         "mggm",
+                                         "mgbm",
+                                         "mmmm",
+                                     }));
+}
+
+TEST_F(Graphics, OpaqueDrawHonoursCopyMode) {
+  TBitmap sprite;
+  Paint(sprite, {"rb", "bw"});
+  TTarget target(2, 2, kWhite);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Draw(0, 0, &sprite);
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"rb", "bw"}));
+  canvas.SetCopyMode(cmSrcInvert);  // XOR with itself: black
+  canvas.Draw(0, 0, &sprite);
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"kk", "kk"}));
+}
+
+// The engine's colour-keyed blit: a copy of the image turned into a mask, then one MaskBlt.
+TEST_F(Graphics, MaskTurnsKeyColourWhiteForMaskBlt) {
+  TBitmap image;
+  Paint(image, {"mrm", "bmb"});
+  TBitmap mask;
+  mask.Assign(&image);
+  mask.Mask(static_cast<TColor>(kMagenta));
+  EXPECT_EQ(mask.PixelFormat(), pf1bit);
+  TTarget maskPixels(3, 2, kGreen);
+  TCanvas canvas;
+  canvas.SetHandle(maskPixels.DC());
+  canvas.Draw(0, 0, &mask);
+  EXPECT_EQ(maskPixels.Picture(kLegend), (std::vector<std::string>{"wkw", "kwk"}));
+
+  TTarget target(3, 2, kGreen);
+  MaskBlt(target.DC(), 0, 0, 3, 2, image.Canvas()->Handle(), 0, 0, mask.Handle(), 0, 0,
+          MAKEROP4(0x00AA0029, SRCCOPY));
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"grg", "bgb"}));
+
+  HBITMAP mono = image.MaskHandle();
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectA(mono, sizeof(bm), &bm));
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  EXPECT_EQ(image.MaskHandle(), mono);  // cached while the picture is unchanged
+  image.Canvas()->SetPixel(0, 0, static_cast<TColor>(kRed));
+  EXPECT_EQ(GetObjectType(mono), 0u);  // drawing dropped it
+}
+
+TEST_F(Graphics, CopyRectStretchesWithCopyModeAndBrushCopyRecolours) {
+  TBitmap source;
+  Paint(source, {"rm", "mb"});
+  TTarget target(4, 4, kWhite);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.CopyRect(RECT{0, 0, 4, 4}, source.Canvas(), RECT{0, 0, 2, 2});
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"rrmm", "rrmm", "mmbb", "mmbb"}));
+
+  canvas.Brush()->SetColor(static_cast<TColor>(kGreen));
+  canvas.BrushCopy(RECT{0, 0, 2, 2}, &source, RECT{0, 0, 2, 2}, static_cast<TColor>(kMagenta));
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"rgmm", "gbmm", "mmbb", "mmbb"}));
+}
+
+TEST_F(Graphics, BitmapLoadsEveryDepthFromStreams) {
+  BmpCodec::Image image(3, 2, BmpCodec::Rgb(255, 255, 255));
+  image.At(0, 0) = BmpCodec::Rgb(255, 0, 0);
+  image.At(2, 1) = BmpCodec::Rgb(0, 0, 255);
+  struct {
+    int Depth;
+    TPixelFormat Format;
+  } const cases[] = {{1, pf1bit}, {4, pf4bit}, {8, pf8bit}, {24, pf24bit}, {32, pf32bit}};
+  for (const auto& c : cases) {
+    BmpCodec::Image source = image;
+    if (c.Depth == 1)  // two colours only
+      source.At(2, 1) = BmpCodec::Rgb(255, 255, 255);
+    const auto bytes = BmpCodec::Encode(source, c.Depth);
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    stream.WriteBuffer("tail", 4);  // data after the bitmap stays unread
+    stream.SetPosition(0);
+    TBitmap bitmap;
+    bitmap.LoadFromStream(&stream);
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(bytes.size())) << c.Depth;
+    EXPECT_EQ(bitmap.PixelFormat(), c.Format) << c.Depth;
+    ASSERT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), static_cast<TColor>(kRed)) << c.Depth;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(2, 1),
+              c.Depth == 1 ? static_cast<TColor>(kWhite) : static_cast<TColor>(kBlue))
+        << c.Depth;
+    if (c.Depth <= 8) {
+      EXPECT_NE(bitmap.Palette(), nullptr);
+    }
+
+    // Saved in its own depth, read back the same.
+    TMemoryStream saved;
+    bitmap.SaveToStream(&saved);
+    const auto again = BmpCodec::Decode(StreamBytes(saved));
+    EXPECT_EQ(again.BitCount, c.Depth);
+    EXPECT_EQ(again.Pixels, BmpCodec::Decode(bytes).Pixels) << c.Depth;
+  }
+}
+
+TEST_F(Graphics, MalformedBmpStreamRaisesAndKeepsThePicture) {
+  TBitmap bitmap(2, 2);
+  const std::uint8_t junk[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0};
+  TMemoryStream stream;
+  stream.WriteBuffer(junk, sizeof(junk));
+  stream.SetPosition(0);
+  EXPECT_THROW(bitmap.LoadFromStream(&stream), EInvalidGraphic);
+  EXPECT_EQ(bitmap.Width(), 2);
+  TMemoryStream empty;
+  EXPECT_THROW(bitmap.LoadFromStream(&empty), EInvalidGraphic);
+}
+
+TEST_F(Graphics, IconFromFileDrawsWithItsMask) {
+  BmpCodec::Image large(32, 32, BmpCodec::Rgb(255, 0, 0));
+  large.BitCount = 24;
+  BmpCodec::Image small(16, 16, BmpCodec::Rgb(0, 0, 255));
+  small.BitCount = 8;
+  for (int y = 0; y < 16; ++y) small.At(0, y).A = 0;  // left column transparent
+  const BmpCodec::Image images[] = {large, small};
+  const auto bytes = BmpCodec::EncodeIcon(images);
+  TMemoryStream stream;
+  stream.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+  stream.SetPosition(0);
+
+  TIcon icon;
+  icon.LoadFromStream(&stream);
+  EXPECT_EQ(icon.Width(), GetSystemMetrics(SM_CXICON));
+  ASSERT_EQ(icon.ImageSizes().size(), 2u);
+  ASSERT_NE(icon.Handle(), nullptr);
+
+  TOwnedIcon smallIcon = icon.CreateHandle(16);
+  ASSERT_TRUE(smallIcon);
+  TTarget target(16, 16, kGreen);
+  DrawIconEx(target.DC(), 0, 0, smallIcon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(target.At(0, 5), kGreen);
+  EXPECT_EQ(target.At(1, 5), kBlue);
+
+  TTarget big(32, 32, kGreen);
+  TCanvas canvas;
+  canvas.SetHandle(big.DC());
+  canvas.Draw(0, 0, &icon);
+  EXPECT_EQ(big.At(31, 31), kRed);
+
+  TMemoryStream saved;
+  icon.SaveToStream(&saved);
+  EXPECT_EQ(StreamBytes(saved), bytes);
+
+  TMemoryStream junk;
+  junk.WriteBuffer("\0\0\1\0\0\0", 6);
+  junk.SetPosition(0);
+  EXPECT_THROW(icon.LoadFromStream(&junk), EInvalidGraphic);
+}
+
+TEST_F(Graphics, IconFromHandleSavesAsAFile) {
+  TIcon icon;
+  icon.SetHandle(static_cast<HICON>(CopyImage(LoadIconA(nullptr, MAKEINTRESOURCEA(32512)),
+                                              IMAGE_ICON, 0, 0, 0)));  // IDI_APPLICATION
+  ASSERT_FALSE(icon.Empty());
+  TMemoryStream saved;
+  icon.SaveToStream(&saved);
+  const auto images = BmpCodec::DecodeIcon(StreamBytes(saved));
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].Width, icon.Width());
+}
+
+TEST_F(Graphics, NothingLeaksAndHandlesReallyGo) {
+  const int before = LiveGdiObjects();
+  HBITMAP bitmapHandle = nullptr;
+  HFONT fontHandle = nullptr;
+  {
+    TBitmap bitmap(16, 16);
+    bitmap.Canvas()->Font()->SetHeight(-12);
+    bitmap.Canvas()->TextOut(0, 0, "Ag");
+    bitmap.SetTransparent(true);
+    TBitmap other(8, 8, pf8bit);
+    other.Palette();
+    TTarget target(20, 20, kWhite);
+    TCanvas canvas;
+    canvas.SetHandle(target.DC());
+    canvas.StretchDraw(RECT{0, 0, 20, 20}, &bitmap);
+    canvas.Draw(0, 0, &other);
+    fontHandle = bitmap.Canvas()->Font()->Handle();
+    bitmapHandle = bitmap.Handle();
+    EXPECT_GT(LiveGdiObjects(), before);
+  }
+  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_EQ(GetObjectType(bitmapHandle), 0u);
+  EXPECT_EQ(GetObjectType(fontHandle), 0u);
+}
