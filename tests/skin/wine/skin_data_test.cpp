@@ -69,7 +69,7 @@ class TFormHolder : public TComponent {
 
 TSkinData* ReadSkinDataForm(TComponent& Root, const std::string& Properties,
                             const std::string& Stored) {
-  RegisterClass(TSkinData::StaticClass());
+  RegisterClasses({TSkinData::StaticClass()});
   std::string text = "object Holder: TComponent\n  object SkinData1: TSkinData\n" + Properties;
   if (!Stored.empty()) text += "    SkinStream = {" + Hex(Stored) + "}\n";
   text += "  end\nend\n";
@@ -90,8 +90,8 @@ class TRecordingManager : public TSkinManagerLink {
   ~TRecordingManager() override {
     --Live;
     // Skinned windows still paint while the manager goes: the members must be there.
-    MembersAliveAtTeardown = Registered && Registered->Track && Registered->Title &&
-                             !Registered->Title->Bitmap->Empty();
+    MembersAliveAtTeardown = Registered && Registered->Track && Registered->GroupBox &&
+                             !Registered->BorderTop->Bitmap->Empty();
     Log.push_back("destroyed");
   }
   static std::unique_ptr<TSkinManagerLink> Make() { return std::make_unique<TRecordingManager>(); }
@@ -293,7 +293,9 @@ TEST(SkinData, LoadPathsAndTheirFailures) {
   // A package that does not open leaves the members and marks the component empty.
   TMemoryStream junk;
   SetBytes(&junk, std::string(64, 'x'));
+  Notices().clear();
   data.LoadFromStream(&junk);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"invalid skin!"}));
   EXPECT_EQ(data.Empty, 1);
   EXPECT_EQ(data.SkinName, "small");
   EXPECT_EQ(data.BorderTop->Bitmap.get(), top);

@@ -4,7 +4,12 @@
 #include <cstring>
 
 #include "Lzh.h"
+#include "Skinread.h"
 #include "Vuvadidini.h"
+
+#ifndef VODED_DEFAULT_SKIN_BLOB
+#define VODED_DEFAULT_SKIN_BLOB ""
+#endif
 
 namespace skintest {
 
@@ -32,7 +37,19 @@ int ExtraHeader(int Version) {
   }
 }
 
+// Package notices ("invalid skin!") are recorded instead of shown in a modal box, from before
+// any component exists.
+const bool QuietNotices = [] {
+  SetSkinNoticeHook([](const String& Text) { Notices().push_back(Text); });
+  return true;
+}();
+
 }  // namespace
+
+std::vector<std::string>& Notices() {
+  static std::vector<std::string> notices;
+  return notices;
+}
 
 TColor FrameColor(int Frame) {
   static const TColor colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00,
@@ -113,6 +130,7 @@ TColor PixelOf(TBitmap* Bitmap, int X, int Y) {
 }
 
 std::string DefaultSkinBlob() {
+  if (!*VODED_DEFAULT_SKIN_BLOB) return std::string();
   FILE* f = std::fopen(VODED_DEFAULT_SKIN_BLOB, "rb");
   if (!f) return std::string();
   std::string bytes;

@@ -38,6 +38,9 @@ TColor PixelOf(TBitmap* Bitmap, int X, int Y);
 // The default skin's stored blob, built from resources/skin/ (empty when it is missing).
 std::string DefaultSkinBlob();
 
+// The package notices shown so far (a test may clear them).
+std::vector<std::string>& Notices();
+
 std::string StreamBytes(TMemoryStream* Stream);
 void SetBytes(TMemoryStream* Stream, const std::string& Bytes);
 
