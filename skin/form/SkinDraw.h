@@ -21,8 +21,15 @@ class TControl;
 // The colour every skin image uses for transparent pixels.
 constexpr TColor SkinKeyColor = 0xFF00FF;
 
-inline int Max(int A, int B) { return A > B ? A : B; }
-inline int Min(int A, int B) { return A < B ? A : B; }
+inline int Max(int A, int B) {
+  return A > B ? A : B;
+}
+inline int Min(int A, int B) {
+  return A < B ? A : B;
+}
+
+// The rectangle of frame Frame (from 1) of Image's strip.
+RECT GetFrameRect(TBitmap* Image, int Frame, int FrameCount, bool Stacked);
 
 // --- Nine slices ------------------------------------------------------------------------------
 
@@ -67,6 +74,10 @@ void DrawRect3(HDC DC, const RECT& Target, TBitmap* Image, int Frame, int FrameC
 // The top-left part of Image (Target's size, at most the image's) at Target's top-left corner,
 // leaving the pixels of colour Key as they were.
 void DrawTranmap(HDC DC, const RECT& Target, TBitmap* Image, TColor Key);
+// The part (SX, SY, W, H) of the picture on Source drawn at (X, Y) on DC, leaving the pixels of
+// colour Key out; the building block of every transparent draw here.
+void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, HDC Source, int SX, int SY,
+                         TColor Key);
 // Image unscaled at Target's top-left corner, through its palette when it has one.
 void Bitmapdraw(HDC DC, const RECT& Target, TBitmap* Image);
 // Has Control's parent paint its background and contents under Control into DC.

@@ -306,7 +306,27 @@ def c_string(data):
     return out
 
 
+def lcg_bytes(n, seed, alphabet):
+    x, out = seed, bytearray()
+    for _ in range(n):
+        x = (x * 1103515245 + 12345) & 0x7FFFFFFF
+        out.append((x >> 16) % alphabet)
+    return bytes(out)
+
+
+def fnv1a(data):
+    h = 0x811C9DC5
+    for b in data:
+        h = ((h ^ b) * 0x01000193) & 0xFFFFFFFF
+    return h
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "long":
+        for n, seed, alphabet in [(50000, 1, 200), (120000, 7, 16)]:
+            code = pack(lcg_bytes(n, seed, alphabet))
+            print("Long{%d, %d, %d, %d, 0x%08Xu}" % (n, seed, alphabet, len(code), fnv1a(code)))
+        return
     if len(sys.argv) > 2 and sys.argv[1] == "pack":
         print(pack(open(sys.argv[2], "rb").read()).hex())
         return

@@ -119,6 +119,40 @@ TEST(LzhGolden, PacksToTheFrozenBits) {
   }
 }
 
+// Long inputs whose adaptive tree is rebuilt twice: the code's length and
+// FNV-1a digest, from the same reference coder.
+TEST(LzhGolden, CodeAfterTreeRebuildsIsFrozen) {
+  const auto lcg = [](std::size_t n, std::uint32_t x, unsigned alphabet) {
+    Bytes b(n);
+    for (auto& v : b) {
+      x = (x * 1103515245u + 12345u) & 0x7FFFFFFFu;
+      v = static_cast<std::uint8_t>((x >> 16) % alphabet);
+    }
+    return b;
+  };
+  const auto fnv = [](const Bytes& b) {
+    std::uint32_t h = 0x811C9DC5u;
+    for (auto v : b) h = (h ^ v) * 0x01000193u;
+    return h;
+  };
+  struct Long {
+    std::size_t size;
+    std::uint32_t seed;
+    unsigned alphabet;
+    std::size_t codeSize;
+    std::uint32_t digest;
+  };
+  for (const Long& l :
+       {Long{50000, 1, 200, 48404, 0x556A287Fu}, Long{120000, 7, 16, 69236, 0x0A6ADDD6u}}) {
+    SCOPED_TRACE(l.size);
+    const Bytes input = lcg(l.size, l.seed, l.alphabet);
+    const Bytes code = TLZH::PackBytes(input);
+    EXPECT_EQ(code.size(), l.codeSize);
+    EXPECT_EQ(fnv(code), l.digest);
+    EXPECT_EQ(TLZH::UnpackBytes(code, static_cast<std::uint32_t>(input.size())), input);
+  }
+}
+
 TEST(LzhGolden, EmptyInputIsTheLengthWordAlone) {
   EXPECT_EQ(LzhCompress({}), (Bytes{0, 0, 0, 0}));
   EXPECT_TRUE(LzhDecompress(Bytes{0, 0, 0, 0}).empty());

@@ -60,4 +60,69 @@ BmpCodec::Image ContactSheet(const std::vector<BmpCodec::Image>& pictures, int s
   return sheet.Image();
 }
 
+namespace {
+
+// Copies the source rectangle stretched into the target rectangle; magenta
+// source pixels leave the target as it is.
+void Blit(Canvas& to, Rect target, const BmpCodec::Image& from, Rect source) {
+  for (int y = 0; y < target.H; ++y)
+    for (int x = 0; x < target.W; ++x) {
+      const int sx = source.X + x * source.W / std::max(target.W, 1);
+      const int sy = source.Y + y * source.H / std::max(target.H, 1);
+      const auto& p = from.At(sx, sy);
+      const Color c{p.R, p.G, p.B};
+      if (!(c == kMagenta)) to.Set(target.X + x, target.Y + y, c);
+    }
+}
+
+// Three slices along one axis: the ends unscaled, the middle stretched.
+void ThreeSlice(Canvas& to, Rect target, const BmpCodec::Image& from, Rect source, int first,
+                int last, bool vertical) {
+  if (vertical) {
+    Blit(to, {target.X, target.Y, target.W, first}, from, {source.X, source.Y, source.W, first});
+    Blit(to, {target.X, target.Y + first, target.W, target.H - first - last}, from,
+         {source.X, source.Y + first, source.W, source.H - first - last});
+    Blit(to, {target.X, target.Bottom() - last, target.W, last}, from,
+         {source.X, source.Bottom() - last, source.W, last});
+  } else {
+    Blit(to, {target.X, target.Y, first, target.H}, from, {source.X, source.Y, first, source.H});
+    Blit(to, {target.X + first, target.Y, target.W - first - last, target.H}, from,
+         {source.X + first, source.Y, source.W - first - last, source.H});
+    Blit(to, {target.Right() - last, target.Y, last, target.H}, from,
+         {source.Right() - last, source.Y, last, source.H});
+  }
+}
+
+}  // namespace
+
+BmpCodec::Image WindowPreview(const BmpCodec::Image& left, const BmpCodec::Image& top,
+                              const BmpCodec::Image& right, const BmpCodec::Image& bottom,
+                              const std::vector<const BmpCodec::Image*>& buttons, int scale) {
+  constexpr int W = 300, H = 120, gap = 10;
+  const int side = left.Width / 2, title = top.Height / 2, foot = bottom.Height / 2;
+  Canvas small(W + 2 * gap, 2 * H + 3 * gap, {96, 104, 118});
+  const int xcoords[] = {25, 49, 73};
+  for (int k = 0; k < 2; ++k) {
+    const Rect win{gap, gap + k * (H + gap), W, H};
+    small.Fill({win.X + side, win.Y + title, W - 2 * side, H - title - foot}, {227, 238, 253});
+    ThreeSlice(small, {win.X, win.Y, side, H}, left, {k * side, 0, side, left.Height}, 28, 5, true);
+    ThreeSlice(small, {win.Right() - side, win.Y, side, H}, right,
+               {k * side, 0, side, right.Height}, 28, 5, true);
+    ThreeSlice(small, {win.X + side, win.Y, W - 2 * side, title}, top,
+               {0, k * title, top.Width, title}, 8, 8, false);
+    ThreeSlice(small, {win.X + side, win.Bottom() - foot, W - 2 * side, foot}, bottom,
+               {0, k * foot, bottom.Width, foot}, 8, 8, false);
+    for (std::size_t b = 0; b < buttons.size() && b < 3; ++b) {
+      const BmpCodec::Image& img = *buttons[b];
+      const int fw = img.Width / 6;
+      Blit(small, {win.Right() - xcoords[b], win.Y + 5, fw, img.Height}, img,
+           {(k == 0 ? 0 : 3) * fw, 0, fw, img.Height});
+    }
+  }
+  Canvas big(small.Width() * scale, small.Height() * scale);
+  Blit(big, {0, 0, big.Width(), big.Height()}, small.Image(),
+       {0, 0, small.Width(), small.Height()});
+  return big.Image();
+}
+
 }  // namespace art

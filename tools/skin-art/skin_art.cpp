@@ -1,10 +1,12 @@
 // skin-art OUTDIR            writes the default skin's pictures and definition
 // skin-art --members         prints the member names in package order
 // skin-art --sheet FILE.bmp  writes a contact sheet of all pictures, scaled up
+// skin-art --preview FILE.bmp  writes an empty window made of the frame pieces
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,20 @@ int Run(int argc, char** argv) {
     WriteFile(argv[2], bmp.data(), bmp.size());
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) {
+    std::map<std::string, BmpCodec::Image> p;
+    for (const auto& m : art::Members()) p[m.Name] = Draw(m);
+    const auto bmp = BmpCodec::Encode(
+        art::WindowPreview(p["frameleft.bmp"], p["frametop.bmp"], p["frameright.bmp"],
+                           p["framebottom.bmp"],
+                           {&p["closebutton.bmp"], &p["maxbutton.bmp"], &p["minbutton.bmp"]}, 2),
+        24);
+    WriteFile(argv[2], bmp.data(), bmp.size());
+    return 0;
+  }
   if (argc != 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: skin-art OUTDIR | --members | --sheet FILE.bmp\n");
+    std::fprintf(stderr,
+                 "usage: skin-art OUTDIR | --members | --sheet FILE.bmp | --preview FILE.bmp\n");
     return 2;
   }
   const std::string dir = argv[1];

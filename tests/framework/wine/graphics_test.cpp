@@ -495,3 +495,19 @@ TEST_F(Graphics, NothingLeaksAndHandlesReallyGo) {
   EXPECT_EQ(GetObjectType(bitmapHandle), 0u);
   EXPECT_EQ(GetObjectType(fontHandle), 0u);
 }
+
+// Wine's colour-to-monochrome conversion does not match a 32-bit pixel whose fourth byte is
+// set; the framework's masks compare red, green and blue only.
+TEST_F(Graphics, KeyColourMatchesThirtyTwoBitPixelsWithAlpha) {
+  TBitmap sprite(2, 1, pf32bit);
+  auto* row = static_cast<std::uint32_t*>(sprite.ScanLine(0));
+  row[0] = 0xFFFF00FF;  // magenta, alpha 255
+  row[1] = 0xFF0000FF;  // blue, alpha 255
+  sprite.SetTransparentColor(static_cast<TColor>(kMagenta));
+  sprite.SetTransparent(true);
+  TTarget target(2, 1, kGreen);
+  TCanvas canvas;
+  canvas.SetHandle(target.DC());
+  canvas.Draw(0, 0, &sprite);
+  EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"gb"}));
+}

@@ -1,0 +1,90 @@
+// Time per call of the skin drawing primitives a form frame repaint uses, on memory DIBs.
+// A plain program: prints one line per case, microseconds per call (median of 5 rounds).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "Imgutil.h"
+#include "SkinDraw.h"
+
+namespace {
+
+// Frames of 40 x 30 in a strip of 4, slices in their own colours, a key-coloured centre hole.
+std::unique_ptr<TBitmap> FrameStrip() {
+  auto b = std::make_unique<TBitmap>(160, 30);
+  HDC dc = b->Canvas()->Handle();
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i < 9; ++i) {
+      const RECT r{k * 40 + (i % 3) * 13, (i / 3) * 10, k * 40 + (i % 3) * 13 + 14,
+                   (i / 3) * 10 + 10};
+      SetBkColor(dc, RGB(k * 60, i * 28, 90));
+      ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    }
+    const RECT hole{k * 40 + 15, 12, k * 40 + 25, 18};
+    SetBkColor(dc, RGB(255, 0, 255));
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &hole, nullptr, 0, nullptr);
+  }
+  return b;
+}
+
+double Seconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart / frequency;
+}
+
+void Run(const char* Name, int Calls, const std::function<void()>& Body) {
+  for (int i = 0; i < Calls / 10 + 1; ++i) Body();  // warm up
+  std::vector<double> rounds;
+  for (int round = 0; round < 5; ++round) {
+    const double start = Seconds();
+    for (int i = 0; i < Calls; ++i) Body();
+    GdiFlush();
+    rounds.push_back((Seconds() - start) / Calls * 1e6);
+  }
+  std::sort(rounds.begin(), rounds.end());
+  std::printf("%-52s %9.2f us/call  (min %.2f, max %.2f, %d calls x 5)\n", Name, rounds[2],
+              rounds[0], rounds[4], Calls);
+}
+
+}  // namespace
+
+int main() {
+  auto strip = FrameStrip();
+  TBitmap target(300, 200, pf32bit);
+  const HDC dc = target.Canvas()->Handle();
+  const RECT frame{20, 30, 220, 130};  // 200 x 100
+  const RECT margins{13, 10, 13, 10};
+
+  Run("GetHMap + DrawTranmap, 200x100 nine-slice, stretched", 2000, [&] {
+    auto map = GetHMap(frame, strip.get(), margins, 2, 4, false, false);
+    DrawTranmap(dc, frame, map.get(), SkinKeyColor);
+  });
+  Run("GetHMap + DrawTranmap, 200x100 nine-slice, tiled", 2000, [&] {
+    auto map = GetHMap(frame, strip.get(), margins, 2, 4, true, false);
+    DrawTranmap(dc, frame, map.get(), SkinKeyColor);
+  });
+  Run("GetHMap alone, 200x100", 2000,
+      [&] { auto map = GetHMap(frame, strip.get(), margins, 2, 4, false, false); });
+  Run("DrawRect2 opaque, 200x100", 2000,
+      [&] { DrawRect2(dc, frame, strip.get(), margins, 2, 4, false, false, false); });
+  Run("DrawBorder, 200x100", 2000,
+      [&] { DrawBorder(dc, frame, strip.get(), margins, 2, 4, false); });
+  Run("DrawRect3 keyed, 40x30 frame", 5000, [&] { DrawRect3(dc, frame, strip.get(), 3, 4, true); });
+  Run("GradFill vertical, 200x100 (cached)", 2000,
+      [&] { GradFill(dc, frame, RGB(240, 240, 250), RGB(90, 110, 160), gdVertical); });
+  Run("BitmapToRegion, 200x100 nine-slice map", 500, [&] {
+    auto map = GetHMap(frame, strip.get(), margins, 2, 4, false, false);
+    TOwnedRegion region = BitmapToRegion(map.get(), 0, 0, SkinKeyColor, 0, 0, 0);
+  });
+  return 0;
+}
