@@ -32,50 +32,48 @@ VODED_BEGIN_CLASS(TSkinData)
     .Property("OnSkinChanged", &TSkinData::OnSkinChanged)
     .Property("OnSkinControl", &TSkinData::OnSkinControl)
     .Property("OnBeforeSkinForm", &TSkinData::OnBeforeSkinForm)
-    .Property("OnAfterSkinForm", &TSkinData::OnAfterSkinForm)
-VODED_END_CLASS
+    .Property("OnAfterSkinForm", &TSkinData::OnAfterSkinForm) VODED_END_CLASS
 
-namespace {
+    namespace {
+  // The module that holds this code, and so the engine's resources linked with it.
+  HINSTANCE ModuleOfThisCode() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(&ModuleOfThisCode), &module);
+    return module;
+  }
 
-// The module that holds this code, and so the engine's resources linked with it.
-HINSTANCE ModuleOfThisCode() {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ModuleOfThisCode), &module);
-  return module;
-}
+  std::unique_ptr<TSkinManagerLink>& ManagerSlot() {
+    static std::unique_ptr<TSkinManagerLink> manager;
+    return manager;
+  }
 
-std::unique_ptr<TSkinManagerLink>& ManagerSlot() {
-  static std::unique_ptr<TSkinManagerLink> manager;
-  return manager;
-}
+  TSkinManagerFactory& FactorySlot() {
+    static TSkinManagerFactory factory = nullptr;
+    return factory;
+  }
 
-TSkinManagerFactory& FactorySlot() {
-  static TSkinManagerFactory factory = nullptr;
-  return factory;
-}
+  // "invalid skin!" and other package notices, shown modally unless someone else shows them.
+  void ShowNoticeBox(const String& Text) {
+    MessageBoxA(nullptr, Text.c_str(), nullptr, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
 
-// "invalid skin!" and other package notices, shown modally unless someone else shows them.
-void ShowNoticeBox(const String& Text) {
-  MessageBoxA(nullptr, Text.c_str(), nullptr, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-}
+  void InstallNoticeBox() {
+    static const bool installed = [] {
+      TSkinNoticeHook current = SetSkinNoticeHook(nullptr);
+      SetSkinNoticeHook(current ? std::move(current) : TSkinNoticeHook(&ShowNoticeBox));
+      return true;
+    }();
+    (void)installed;
+  }
 
-void InstallNoticeBox() {
-  static const bool installed = [] {
-    TSkinNoticeHook current = SetSkinNoticeHook(nullptr);
-    SetSkinNoticeHook(current ? std::move(current) : TSkinNoticeHook(&ShowNoticeBox));
-    return true;
-  }();
-  (void)installed;
-}
+  HWND& ApplicationWindow() {
+    static HWND window = nullptr;
+    return window;
+  }
 
-HWND& ApplicationWindow() {
-  static HWND window = nullptr;
-  return window;
-}
-
-constexpr int RequestDelay = 250;
+  constexpr int RequestDelay = 250;
 
 }  // namespace
 
@@ -91,7 +89,8 @@ TDataSkinBorder::TDataSkinBorder(const String& AName)
 TDataSkinBorder::~TDataSkinBorder() = default;
 
 TDataSkinButton::TDataSkinButton(const String& AName)
-    : TDataSkinObject(AName), CheckBitmap(std::make_unique<TBitmap>()),
+    : TDataSkinObject(AName),
+      CheckBitmap(std::make_unique<TBitmap>()),
       RadioBitmap(std::make_unique<TBitmap>()) {}
 TDataSkinButton::~TDataSkinButton() = default;
 
@@ -173,48 +172,130 @@ HINSTANCE SkinResourceInstance() {
 
 const std::vector<const char*>& DefaultSkin3rd() {
   static const std::vector<const char*> rows = {
-      "TCategoryButtons=scrollbar", "TPngBitBtn=pngbitbtn", "TVirtualStringTree=scrollbar",
-      "TVirtualDrawTree=scrollbar", "TTBXDockablePanel=Panel", "TAdvPanelGroup=scrollbar",
-      "TComboboxex=combobox", "TRxSpeedButton=speedbutton", "THTMLViewer=scrollbar",
-      "TDBCtrlGrid=scrollbar", "TfrSpeedButton=speedbutton", "TfrTBButton=speedbutton",
-      "TControlBar=Panel", "TTBDock=Panel", "TTBToolbar=Panel", "TImageEnMView=scrollbar",
-      "TImageEnView=scrollbar", "TAdvMemo=scrollbar", "TDBAdvMemo=scrollbar",
-      "TcxDBLookupComboBox=combobox", "TcxDBComboBox=combobox", "TcxDBDateEdit=combobox",
-      "TcxDBImageComboBox=combobox", "TcxDBCalcEdit=combobox", "TcxDBBlobEdit=combobox",
-      "TcxDBPopupEdit=combobox", "TcxDBFontNameComboBox=combobox", "TcxDBShellComboBox=combobox",
-      "TRxLookupEdit=combobox", "TRxDBLookupCombo=combobox", "TRzGroup=panel", "TRzButton=button",
-      "TRzBitbtn=bitbtn", "TRzMenuButton=menubtn", "TRzCheckGroup=CheckGroup",
-      "TRzRadioGroup=Radiogroup", "TRzButtonEdit=Edit", "TRzDBRadioGroup=Radiogroup",
-      "TRzDBRadioButton=Radiobutton", "TRzDateTimeEdit=combobox", "TRzColorEdit=combobox",
-      "TRzDateTimePicker=combobox", "TRzDBDateTimeEdit=combobox", "TRzDbColorEdit=combobox",
-      "TRzDBDateTimePicker=combobox", "TLMDButton=bitbtn", "TLMDGroupBox=Groupbox",
-      "TDBCheckboxEh=Checkbox", "TDBCheckboxEh=Checkbox", "TLMDCHECKBOX=Checkbox",
-      "TLMDDBCHECKBOX=Checkbox", "TLMDRadiobutton=Radiobutton", "TLMDCalculator=panel",
-      "TLMDGROUPBOX=Panel", "TLMDSIMPLEPANEL=Panel", "TLMDDBCalendar=Panel",
-      "TLMDButtonPanel=Panel", "TLMDLMDCalculator=Panel", "TLMDHeaderPanel=Panel",
-      "TLMDTechnicalLine=Panel", "TLMDLMDClock=Panel", "TLMDTrackbar=panel",
-      "TLMDListCombobox=combobox", "TLMDCheckListCombobox=combobox",
-      "TLMDHeaderListCombobox=combobox", "TLMDImageCombobox=combobox",
-      "TLMDColorCombobox=combobox", "TLMDFontCombobox=combobox", "TLMDFontSizeCombobox=combobox",
-      "TLMDFontSizeCombobox=combobox", "TLMDPrinterCombobox=combobox",
-      "TLMDDriveCombobox=combobox", "TLMDCalculatorComboBox=combobox",
-      "TLMDTrackBarComboBox=combobox", "TLMDCalendarComboBox=combobox",
-      "TLMDTreeComboBox=combobox", "TLMDRADIOGROUP=radiogroup", "TLMDCheckGroup=CheckGroup",
-      "TLMDDBRADIOGROUP=radiogroup", "TLMDDBCheckGroup=CheckGroup", "TLMDCalculatorEdit=edit",
-      "TLMDEDIT=Edit", "TLMDMASKEDIT=Edit", "TLMDBROWSEEDIT=Edit", "TLMDEXTSPINEDIT=Edit",
-      "TLMDCALENDAREDIT=Edit", "TLMDFILEOPENEDIT=Edit", "TLMDFILESAVEEDIT=Edit",
-      "TLMDCOLOREDIT=Edit", "TLMDDBEDIT=Edit", "TLMDDBMASKEDIT=Edit", "TLMDDBEXTSPINEDIT=Edit",
-      "TLMDDBSPINEDIT=Edit", "TLMDDBEDITDBLookup=Edit", "TLMDEDITDBLookup=Edit",
-      "TDBLookupCombobox=Combobox", "TWWDBCombobox=Combobox", "TWWDBLookupCombo=Combobox",
-      "TWWDBCombobox=Combobox", "TWWKeyCombo=Combobox", "TWWTempKeyCombo=combobox",
-      "TWWDBDateTimePicker=Combobox", "TWWRADIOGROUP=radiogroup", "TWWDBEDIT=Edit",
-      "TcxButton=bitbtn", "TcxDBRadioGroup=radiogroup", "TcxRadioGroup=radiogroup",
-      "TcxGroupbox=groupbox", "TOVCPICTUREFIELD=Edit", "TOVCDBPICTUREFIELD=Edit",
-      "TOVCSLIDEREDIT=Edit", "TOVCDBSLIDEREDIT=Edit", "TOVCSIMPLEFIELD=Edit",
-      "TOVCDBSIMPLEFIELD=Edit", "TO32DBFLEXEDIT=Edit", "TOVCNUMERICFIELD=Edit",
-      "TOVCDBNUMERICFIELD=Edit", "trmtoolbarsize=Panel", "trmtoolbar=panel",
-      "trmtoolbaredit=panel", "trmtoolbarborder=panel", "trmtoolbaralign=panel",
-      "trmtoolbarstandard=panel", "trmtoolbaraddintools=panel",
+      "TCategoryButtons=scrollbar",
+      "TPngBitBtn=pngbitbtn",
+      "TVirtualStringTree=scrollbar",
+      "TVirtualDrawTree=scrollbar",
+      "TTBXDockablePanel=Panel",
+      "TAdvPanelGroup=scrollbar",
+      "TComboboxex=combobox",
+      "TRxSpeedButton=speedbutton",
+      "THTMLViewer=scrollbar",
+      "TDBCtrlGrid=scrollbar",
+      "TfrSpeedButton=speedbutton",
+      "TfrTBButton=speedbutton",
+      "TControlBar=Panel",
+      "TTBDock=Panel",
+      "TTBToolbar=Panel",
+      "TImageEnMView=scrollbar",
+      "TImageEnView=scrollbar",
+      "TAdvMemo=scrollbar",
+      "TDBAdvMemo=scrollbar",
+      "TcxDBLookupComboBox=combobox",
+      "TcxDBComboBox=combobox",
+      "TcxDBDateEdit=combobox",
+      "TcxDBImageComboBox=combobox",
+      "TcxDBCalcEdit=combobox",
+      "TcxDBBlobEdit=combobox",
+      "TcxDBPopupEdit=combobox",
+      "TcxDBFontNameComboBox=combobox",
+      "TcxDBShellComboBox=combobox",
+      "TRxLookupEdit=combobox",
+      "TRxDBLookupCombo=combobox",
+      "TRzGroup=panel",
+      "TRzButton=button",
+      "TRzBitbtn=bitbtn",
+      "TRzMenuButton=menubtn",
+      "TRzCheckGroup=CheckGroup",
+      "TRzRadioGroup=Radiogroup",
+      "TRzButtonEdit=Edit",
+      "TRzDBRadioGroup=Radiogroup",
+      "TRzDBRadioButton=Radiobutton",
+      "TRzDateTimeEdit=combobox",
+      "TRzColorEdit=combobox",
+      "TRzDateTimePicker=combobox",
+      "TRzDBDateTimeEdit=combobox",
+      "TRzDbColorEdit=combobox",
+      "TRzDBDateTimePicker=combobox",
+      "TLMDButton=bitbtn",
+      "TLMDGroupBox=Groupbox",
+      "TDBCheckboxEh=Checkbox",
+      "TDBCheckboxEh=Checkbox",
+      "TLMDCHECKBOX=Checkbox",
+      "TLMDDBCHECKBOX=Checkbox",
+      "TLMDRadiobutton=Radiobutton",
+      "TLMDCalculator=panel",
+      "TLMDGROUPBOX=Panel",
+      "TLMDSIMPLEPANEL=Panel",
+      "TLMDDBCalendar=Panel",
+      "TLMDButtonPanel=Panel",
+      "TLMDLMDCalculator=Panel",
+      "TLMDHeaderPanel=Panel",
+      "TLMDTechnicalLine=Panel",
+      "TLMDLMDClock=Panel",
+      "TLMDTrackbar=panel",
+      "TLMDListCombobox=combobox",
+      "TLMDCheckListCombobox=combobox",
+      "TLMDHeaderListCombobox=combobox",
+      "TLMDImageCombobox=combobox",
+      "TLMDColorCombobox=combobox",
+      "TLMDFontCombobox=combobox",
+      "TLMDFontSizeCombobox=combobox",
+      "TLMDFontSizeCombobox=combobox",
+      "TLMDPrinterCombobox=combobox",
+      "TLMDDriveCombobox=combobox",
+      "TLMDCalculatorComboBox=combobox",
+      "TLMDTrackBarComboBox=combobox",
+      "TLMDCalendarComboBox=combobox",
+      "TLMDTreeComboBox=combobox",
+      "TLMDRADIOGROUP=radiogroup",
+      "TLMDCheckGroup=CheckGroup",
+      "TLMDDBRADIOGROUP=radiogroup",
+      "TLMDDBCheckGroup=CheckGroup",
+      "TLMDCalculatorEdit=edit",
+      "TLMDEDIT=Edit",
+      "TLMDMASKEDIT=Edit",
+      "TLMDBROWSEEDIT=Edit",
+      "TLMDEXTSPINEDIT=Edit",
+      "TLMDCALENDAREDIT=Edit",
+      "TLMDFILEOPENEDIT=Edit",
+      "TLMDFILESAVEEDIT=Edit",
+      "TLMDCOLOREDIT=Edit",
+      "TLMDDBEDIT=Edit",
+      "TLMDDBMASKEDIT=Edit",
+      "TLMDDBEXTSPINEDIT=Edit",
+      "TLMDDBSPINEDIT=Edit",
+      "TLMDDBEDITDBLookup=Edit",
+      "TLMDEDITDBLookup=Edit",
+      "TDBLookupCombobox=Combobox",
+      "TWWDBCombobox=Combobox",
+      "TWWDBLookupCombo=Combobox",
+      "TWWDBCombobox=Combobox",
+      "TWWKeyCombo=Combobox",
+      "TWWTempKeyCombo=combobox",
+      "TWWDBDateTimePicker=Combobox",
+      "TWWRADIOGROUP=radiogroup",
+      "TWWDBEDIT=Edit",
+      "TcxButton=bitbtn",
+      "TcxDBRadioGroup=radiogroup",
+      "TcxRadioGroup=radiogroup",
+      "TcxGroupbox=groupbox",
+      "TOVCPICTUREFIELD=Edit",
+      "TOVCDBPICTUREFIELD=Edit",
+      "TOVCSLIDEREDIT=Edit",
+      "TOVCDBSLIDEREDIT=Edit",
+      "TOVCSIMPLEFIELD=Edit",
+      "TOVCDBSIMPLEFIELD=Edit",
+      "TO32DBFLEXEDIT=Edit",
+      "TOVCNUMERICFIELD=Edit",
+      "TOVCDBNUMERICFIELD=Edit",
+      "trmtoolbarsize=Panel",
+      "trmtoolbar=panel",
+      "trmtoolbaredit=panel",
+      "trmtoolbarborder=panel",
+      "trmtoolbaralign=panel",
+      "trmtoolbarstandard=panel",
+      "trmtoolbaraddintools=panel",
   };
   return rows;
 }
@@ -257,15 +338,15 @@ TSkinData::~TSkinData() {
 
 void TSkinData::FreeSkinMembers() noexcept {
   SysButtons.clear();
-  for (auto* member : {&ProgressChunk, &MenuBar, &GroupBoxEdge, &StatusBarEdges, &TabPane,
-                       &ToolBars, &SunkEdge, &ExtraImages, &Headerbar, &MenuItem,
-                       &MenuBackground, &Scrollbar, &HorzScroll, &VertScroll, &HorzScrollThumb,
-                       &VertScrollThumb, &ThumbHorz, &ThumbVert, &ThumbLeft, &ThumbRight,
-                       &ThumbUp, &ThumbDown, &Track, &TrackVert, &ComboxArrow, &Toolbar,
-                       &MinCaption})
+  for (auto* member :
+       {&ProgressChunk,   &MenuBar,   &GroupBoxEdge, &StatusBarEdges, &TabPane,
+        &ToolBars,        &SunkEdge,  &ExtraImages,  &Headerbar,      &MenuItem,
+        &MenuBackground,  &Scrollbar, &HorzScroll,   &VertScroll,     &HorzScrollThumb,
+        &VertScrollThumb, &ThumbHorz, &ThumbVert,    &ThumbLeft,      &ThumbRight,
+        &ThumbUp,         &ThumbDown, &Track,        &TrackVert,      &ComboxArrow,
+        &Toolbar,         &MinCaption})
     member->reset();
-  for (auto* member : {&Progress, &Tabs, &ComboButton, &UpDownHorz, &UpDownVert})
-    member->reset();
+  for (auto* member : {&Progress, &Tabs, &ComboButton, &UpDownHorz, &UpDownVert}) member->reset();
   GroupBox.reset();
   FaceBrush.Reset();
   MenuImages.Reset();
@@ -489,7 +570,8 @@ void TSkinData::DoSkinChanged() {
 // --- Services for skinned forms
 
 void TSkinData::AddNestForm(TControl* HostForm, TControl* NestedForm) {
-  if (TSkinManagerLink* m = SkinManagerLink(); m && NestedForm) m->AddNestForm(HostForm, NestedForm);
+  if (TSkinManagerLink* m = SkinManagerLink(); m && NestedForm)
+    m->AddNestForm(HostForm, NestedForm);
 }
 
 void TSkinData::UpdateSkinControl(TControl* Form, TControl* Control) {
@@ -524,8 +606,7 @@ void TSkinData::GetAppIcon() {
   if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
   if (!icon) return;
   const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-  TOwnedIcon small(
-      static_cast<HICON>(CopyImage(icon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE)));
+  TOwnedIcon small(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE)));
   auto image = std::make_unique<TBitmap>(cx, cy, pf24bit);
   image->Canvas()->Brush()->SetColor(0xFF00FF);
   image->Canvas()->FillRect(RECT{0, 0, cx, cy});

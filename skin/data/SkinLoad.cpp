@@ -414,8 +414,7 @@ void TSkinLoader::ReadProgress(std::unique_ptr<TDataSkinBorder>& Object, const S
   Object = std::move(o);
 }
 
-void TSkinLoader::ReadBoxLabel(std::unique_ptr<TDataSkinBoxLabel>& Object,
-                               const String& Section) {
+void TSkinLoader::ReadBoxLabel(std::unique_ptr<TDataSkinBoxLabel>& Object, const String& Section) {
   Object.reset();
   if (Str(Section, "Image").empty()) return;
   auto o = std::make_unique<TDataSkinBoxLabel>(Section);
@@ -494,8 +493,8 @@ void TSkinLoader::SetFrame() {
   set(D.VertScroll, 4);
   set(D.UpDownHorz, 8);
   set(D.UpDownVert, 8);
-  for (auto* thumb : {&D.ThumbHorz, &D.ThumbVert, &D.ThumbLeft, &D.ThumbRight, &D.ThumbUp,
-                      &D.ThumbDown})
+  for (auto* thumb :
+       {&D.ThumbHorz, &D.ThumbVert, &D.ThumbLeft, &D.ThumbRight, &D.ThumbUp, &D.ThumbDown})
     set(*thumb, 5);
 }
 

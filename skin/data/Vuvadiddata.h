@@ -37,8 +37,8 @@ constexpr int ShemeColorCount = csTextDisable + 1;
 
 VODED_ENUM(TSkinControlType, xcMainMenu, xcPopupMenu, xcMenuItem, xcToolbar, xcControlbar, xcCombo,
            xcCheckBox, xcRadioButton, xcProgress, xcScrollbar, xcEdit, xcButton, xcBitBtn,
-           xcSpeedButton, xcSpin, xcPanel, xcGroupBox, xcStatusBar, xcTab, xcTrackBar,
-           xcSystemMenu, xcFastReport)
+           xcSpeedButton, xcSpin, xcPanel, xcGroupBox, xcStatusBar, xcTab, xcTrackBar, xcSystemMenu,
+           xcFastReport)
 using TSkinControlTypes = TSet<TSkinControlType>;
 
 VODED_ENUM(TSkinOption, xoMDIScrollbar, xoMenuMerge, xoTransparent, xoPreview, xoParentBackGround,

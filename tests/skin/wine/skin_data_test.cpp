@@ -15,11 +15,12 @@ namespace {
 
 // A small skin that has a top border, buttons and a group box.
 TTestSkin SmallSkin() {
-  return TTestSkin{"[TitlebarSkin]\r\nSkinName=small\r\n"
-                   "[Personality]\r\nTop=top.bmp\r\nTopFrame=2\r\n"
-                   "[Buttons]\r\nBitmap=b.bmp\r\n[GroupBox]\r\nImage=b.bmp\r\n"
-                   "[Colours]\r\nButtonFace=10 20 30\r\n",
-                   {{"top.bmp", StripBmp(60, 30, 2)}, {"b.bmp", StripBmp(50, 20, 5)}}};
+  return TTestSkin{
+      "[TitlebarSkin]\r\nSkinName=small\r\n"
+      "[Personality]\r\nTop=top.bmp\r\nTopFrame=2\r\n"
+      "[Buttons]\r\nBitmap=b.bmp\r\n[GroupBox]\r\nImage=b.bmp\r\n"
+      "[Colours]\r\nButtonFace=10 20 30\r\n",
+      {{"top.bmp", StripBmp(60, 30, 2)}, {"b.bmp", StripBmp(50, 20, 5)}}};
 }
 
 std::string Hex(const std::string& Bytes) {
@@ -189,9 +190,9 @@ TEST(SkinData, MenuGlyphsAreBlackOnAWhiteMask) {
     EXPECT_GT(black, 10) << "cell " << cell;
     EXPECT_EQ(PixelOf(&glyphs, cell * 16, 0), clWhite) << "cell " << cell;
   }
-  EXPECT_EQ(PixelOf(&glyphs, 32 + 8, 7), clBlack);   // minimize: the bar across the middle
+  EXPECT_EQ(PixelOf(&glyphs, 32 + 8, 7), clBlack);  // minimize: the bar across the middle
   EXPECT_EQ(PixelOf(&glyphs, 32 + 8, 2), clWhite);
-  EXPECT_EQ(PixelOf(&glyphs, 48 + 3, 3), clBlack);   // close: the cross
+  EXPECT_EQ(PixelOf(&glyphs, 48 + 3, 3), clBlack);  // close: the cross
   EXPECT_EQ(PixelOf(&glyphs, 48 + 12, 3), clBlack);
 }
 
@@ -395,8 +396,10 @@ TEST(SkinData, DoFormSkinAndTheEvent) {
     const char* Class;
     bool FastReport;
     bool Expected;
-  } rows[] = {{"SysMonthCal32", false, false}, {"TfrPreviewForm", false, true},
-              {"TfrPreviewForm", true, false}, {"TForm1", true, true}};
+  } rows[] = {{"SysMonthCal32", false, false},
+              {"TfrPreviewForm", false, true},
+              {"TfrPreviewForm", true, false},
+              {"TForm1", true, true}};
   for (const auto& row : rows) {
     if (row.FastReport)
       data.SkinControls.Include(xcFastReport);
@@ -432,8 +435,8 @@ TEST(SkinData, AppIconComesFromTheApplicationWindow) {
   data.GetAppIcon();  // no application window: unchanged
   EXPECT_TRUE(data.AppIcon->Empty());
 
-  HWND window = CreateWindowA("STATIC", "app", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                              nullptr, nullptr);
+  HWND window =
+      CreateWindowA("STATIC", "app", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   TOwnedIcon icon(LoadIconA(nullptr, IDI_APPLICATION));
   SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CopyIcon(icon.Get())));

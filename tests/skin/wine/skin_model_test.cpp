@@ -62,8 +62,8 @@ std::vector<TModelCase> ModelCases() {
                    [](TSkinData& D) {
                      EXPECT_EQ(D.Colors[csButtonFace], 0xFDEEE3);
                      EXPECT_EQ(D.Colors[csText], 0xFDEEE3);
-                     EXPECT_EQ(D.Colors[csHilight], 0x000000);  // one number: black
-                     EXPECT_EQ(D.Colors[csMenubg], 0x00000A);   // two: the first is red
+                     EXPECT_EQ(D.Colors[csHilight], 0x000000);     // one number: black
+                     EXPECT_EQ(D.Colors[csMenubg], 0x00000A);      // two: the first is red
                      EXPECT_EQ(D.Colors[csMenuText], clMenuText);  // empty: the default
                      EXPECT_EQ(D.Colors[csScrollbar], 0x030201);   // a fourth is ignored
                      EXPECT_EQ(D.Colors[csMenuBar], 0xFDEEE3);     // follows the face
@@ -159,12 +159,12 @@ std::vector<TModelCase> ModelCases() {
                      EXPECT_EQ(FrameOf(D.VertScrollThumb.get()), 3);
                    }});
 
-  cases.push_back({"HeaderbarKeepsAGivenFrame", "[Headerbar]\r\nImage=h.bmp\r\nFrame=3\r\n",
+  cases.push_back({"HeaderbarKeepsAGivenFrame",
+                   "[Headerbar]\r\nImage=h.bmp\r\nFrame=3\r\n",
                    {{"h.bmp", StripBmp(90, 18, 3)}},
                    [](TSkinData& D) { EXPECT_EQ(FrameOf(D.Headerbar.get()), 3); }});
 
-  cases.push_back({"BuiltInTrack", "[TitlebarSkin]\r\nSkinName=plain\r\n", {},
-                   [](TSkinData& D) {
+  cases.push_back({"BuiltInTrack", "[TitlebarSkin]\r\nSkinName=plain\r\n", {}, [](TSkinData& D) {
                      EXPECT_EQ(D.SkinName, "plain");
                      ASSERT_TRUE(D.Track);
                      ASSERT_TRUE(D.TrackVert);
@@ -192,7 +192,8 @@ std::vector<TModelCase> ModelCases() {
                      EXPECT_EQ(PixelOf(v, 0, 14), clWhite);
                    }});
 
-  cases.push_back({"MdiButtons", "[MDICONTROLS]\r\nImage=mdi.bmp\r\n",
+  cases.push_back({"MdiButtons",
+                   "[MDICONTROLS]\r\nImage=mdi.bmp\r\n",
                    {{"mdi.bmp", StripBmp(120, 10, 3)}},
                    [](TSkinData& D) {
                      ASSERT_EQ(D.SysButtons.size(), 3u);
@@ -223,7 +224,8 @@ std::vector<TModelCase> ModelCases() {
                      EXPECT_EQ(FrameOf(D.ProgressChunk.get()), 3);
                    }});
 
-  cases.push_back({"ProgressWithoutStyle", "[Progress]\r\nBitmap=p.bmp\r\n",
+  cases.push_back({"ProgressWithoutStyle",
+                   "[Progress]\r\nBitmap=p.bmp\r\n",
                    {{"p.bmp", StripBmp(10, 13)}},
                    [](TSkinData& D) { EXPECT_EQ(FrameOf(D.Progress.get()), 2); }});
 
@@ -330,9 +332,16 @@ TEST(SkinModelRules, ColourTextRule) {
   struct {
     const char* Text;
     TColor Expected;
-  } rows[] = {{"227 238 253", 0xFDEEE3}, {"227,238,253", 0xFDEEE3}, {"  227 238 253  ", 0xFDEEE3},
-              {"227", 0}, {"227 238", 227}, {"227 238 x", 0xEEE3}, {"", 0},
-              {"256 257 258", 0x020100}, {"1;2;3;4;5", 0x030201}, {"x", 0},
+  } rows[] = {{"227 238 253", 0xFDEEE3},
+              {"227,238,253", 0xFDEEE3},
+              {"  227 238 253  ", 0xFDEEE3},
+              {"227", 0},
+              {"227 238", 227},
+              {"227 238 x", 0xEEE3},
+              {"", 0},
+              {"256 257 258", 0x020100},
+              {"1;2;3;4;5", 0x030201},
+              {"x", 0},
               {"99999999999999999999 1 2", 0x020100}};
   for (const auto& row : rows) EXPECT_EQ(strcolor(row.Text), row.Expected) << row.Text;
   EXPECT_EQ(TSkinData::GetColor("", clBtnFace), clBtnFace);
@@ -342,9 +351,10 @@ TEST(SkinModelRules, ColourTextRule) {
 
 TEST(SkinModelRules, AReloadWithoutASectionLeavesTheMemberNil) {
   TSkinData data(nullptr);
-  TTestSkin with{"[GroupBox]\r\nImage=g.bmp\r\nBackgroundLeftShift=4\r\n"
-                 "[ToolBars]\r\nImage=g.bmp\r\n[MDICONTROLS]\r\nImage=g.bmp\r\n",
-                 {{"g.bmp", StripBmp(24, 12)}}};
+  TTestSkin with{
+      "[GroupBox]\r\nImage=g.bmp\r\nBackgroundLeftShift=4\r\n"
+      "[ToolBars]\r\nImage=g.bmp\r\n[MDICONTROLS]\r\nImage=g.bmp\r\n",
+      {{"g.bmp", StripBmp(24, 12)}}};
   with.LoadInto(data);
   ASSERT_TRUE(data.GroupBox);
   EXPECT_EQ(data.GroupBox->BackgroundLeftShift, 4);

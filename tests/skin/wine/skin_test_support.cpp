@@ -28,12 +28,18 @@ std::string Lower(std::string Text) {
 // Extra header sizes by version: the reader skips them.
 int ExtraHeader(int Version) {
   switch (Version) {
-    case 30000: return 256;
-    case 40000: return 80;
-    case 50000: return 48;
-    case 60000: return 117;
-    case 70000: return 69;
-    default: return 0;
+    case 30000:
+      return 256;
+    case 40000:
+      return 80;
+    case 50000:
+      return 48;
+    case 60000:
+      return 117;
+    case 70000:
+      return 69;
+    default:
+      return 0;
   }
 }
 
@@ -110,8 +116,8 @@ std::string TTestSkin::Package(int Version) const {
   PutU32(unpacked, 0);
   unpacked += std::string(static_cast<size_t>(ExtraHeader(Version)), '\0');
   unpacked += names + sizes + contents;
-  auto code = TLZH::PackBytes(std::span<const uint8_t>(
-      reinterpret_cast<const uint8_t*>(unpacked.data()), unpacked.size()));
+  auto code = TLZH::PackBytes(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(unpacked.data()), unpacked.size()));
   std::string package;
   PutU32(package, static_cast<uint32_t>(unpacked.size()));
   package.append(reinterpret_cast<const char*>(code.data()), code.size());
