@@ -73,6 +73,12 @@ int main() {
     auto map = GetHMap(frame, strip.get(), margins, 2, 4, true, false);
     DrawTranmap(dc, frame, map.get(), SkinKeyColor);
   });
+  auto prebuilt = GetHMap(frame, strip.get(), margins, 2, 4, false, false);
+  Run("DrawTranmap alone, 200x100", 2000,
+      [&] { DrawTranmap(dc, frame, prebuilt.get(), SkinKeyColor); });
+  Run("BitBlt alone, 200x100 (reference)", 2000, [&] {
+    BitBlt(dc, frame.left, frame.top, 200, 100, prebuilt->Canvas()->Handle(), 0, 0, SRCCOPY);
+  });
   Run("GetHMap alone, 200x100", 2000,
       [&] { auto map = GetHMap(frame, strip.get(), margins, 2, 4, false, false); });
   Run("DrawRect2 opaque, 200x100", 2000,

@@ -74,9 +74,10 @@ void DrawRect3(HDC DC, const RECT& Target, TBitmap* Image, int Frame, int FrameC
 // The top-left part of Image (Target's size, at most the image's) at Target's top-left corner,
 // leaving the pixels of colour Key as they were.
 void DrawTranmap(HDC DC, const RECT& Target, TBitmap* Image, TColor Key);
-// The part (SX, SY, W, H) of the picture on Source drawn at (X, Y) on DC, leaving the pixels of
-// colour Key out; the building block of every transparent draw here.
-void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, HDC Source, int SX, int SY,
+// The part (SX, SY, W, H) of Source drawn at (X, Y) on DC, leaving the pixels of colour Key
+// (red, green and blue compared) as they were; the part is clipped to the image. The building
+// block of every transparent draw here.
+void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, TBitmap* Source, int SX, int SY,
                          TColor Key);
 // Image unscaled at Target's top-left corner, through its palette when it has one.
 void Bitmapdraw(HDC DC, const RECT& Target, TBitmap* Image);

@@ -88,12 +88,12 @@ void ForEachSlice(int W, int H, const RECT& Frame, const RECT& Margins, TDraw Dr
 // Draws a composed picture at Target's top-left corner, magenta transparent when asked.
 void Present(HDC DC, const RECT& Target, TBitmap* Picture, bool Transparent) {
   if (Picture->Empty()) return;
-  const HDC src = DCOf(Picture);
   if (Transparent) {
-    DrawTransparentPart(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), src, 0, 0,
-                        SkinKeyColor);
+    DrawTransparentPart(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), Picture,
+                        0, 0, SkinKeyColor);
   } else {
-    BitBlt(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), src, 0, 0, SRCCOPY);
+    BitBlt(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), DCOf(Picture), 0, 0,
+           SRCCOPY);
   }
 }
 
@@ -269,7 +269,7 @@ void DrawRect3(HDC DC, const RECT& Target, TBitmap* Image, int Frame, int FrameC
   const int x = Target.left + (Width(Target) - fw) / 2;
   const int y = Target.top + (Height(Target) - fh) / 2;
   if (Transparent) {
-    DrawTransparentPart(DC, x, y, fw, fh, DCOf(Image), f.left, f.top, SkinKeyColor);
+    DrawTransparentPart(DC, x, y, fw, fh, Image, f.left, f.top, SkinKeyColor);
   } else {
     BitBlt(DC, x, y, fw, fh, DCOf(Image), f.left, f.top, SRCCOPY);
   }

@@ -119,6 +119,7 @@ bool TSkinReader::loadfromfile(const String& FileName) {
 bool TSkinReader::Load(TMemoryStream* Stream, bool FileVersionsOnly) {
   Reset();
   FLastError.clear();
+  if (!Stream) return Refuse("no package stream");
   TMemoryStream package;
   try {
     Decompress(Stream, &package);
@@ -182,6 +183,7 @@ void TSkinReader::CopyMember(int Index, TMemoryStream* Dest) const {
 }
 
 void TSkinReader::readfile(const String& Name, TMemoryStream* Dest) {
+  if (!Dest) return;
   Dest->Clear();
   const String wanted = LowerCase(Name);
   for (int i = 0; i < FCount; ++i)
@@ -189,6 +191,7 @@ void TSkinReader::readfile(const String& Name, TMemoryStream* Dest) {
 }
 
 void TSkinReader::readIni(const String& Text, TMemoryStream* Dest, String& Name) {
+  if (!Dest) return;
   Dest->Clear();
   for (int i = 0; i < FCount; ++i)
     if (FNames->Get(i).find(Text) != String::npos) {

@@ -197,6 +197,7 @@ bool TQuickIni::ReadBool(const String& Section, const String& Key, bool Default)
 }
 
 void TQuickIni::ReadSection(const String& Section, TStrings* Strings) const {
+  if (!Strings) return;
   Strings->Clear();
   const int s = FindSection(Section);
   if (s < 0) return;
@@ -209,6 +210,7 @@ void TQuickIni::ReadSection(const String& Section, TStrings* Strings) const {
 }
 
 void TQuickIni::ReadSections(TStrings* Strings) const {
+  if (!Strings) return;
   Strings->Clear();
   for (const TSectionHeader& h : FSections) {
     const String text = Trim(h.Text);
@@ -217,6 +219,7 @@ void TQuickIni::ReadSections(TStrings* Strings) const {
 }
 
 void TQuickIni::ReadSectionValues(const String& Section, TStrings* Strings) const {
+  if (!Strings) return;
   Strings->Clear();
   const int s = FindSection(Section);
   if (s < 0) return;

@@ -94,6 +94,11 @@ TEST_F(SkinReaderTest, ExtraHeaderIsNotRead) {
   }
 }
 
+TEST_F(SkinReaderTest, NullStreamIsRefused) {
+  EXPECT_FALSE(Reader.Loadfromstream(nullptr));
+  EXPECT_EQ(Recorder.Notices, std::vector<String>{"invalid skin!"});
+}
+
 TEST_F(SkinReaderTest, LookupIgnoresCaseAndMissingMembersAreEmpty) {
   ASSERT_TRUE(LoadBytes(PackSkinPackage(70000, SampleMembers())));
   const Bytes expected = SampleMembers()[0].Data;

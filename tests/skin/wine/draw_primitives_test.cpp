@@ -454,6 +454,44 @@ TEST_F(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
   EXPECT_EQ(s.At(6, 10), Background);
 }
 
+TEST_F(DrawTranmapTest, KeyMatchesThirtyTwoBitPixelsWhateverTheirFourthByte) {
+  TBitmap image(4, 1, pf32bit);
+  Fill(image, RECT{0, 0, 4, 1}, Magenta);
+  Fill(image, RECT{1, 0, 2, 1}, RGB(250, 150, 0));
+  GdiFlush();
+  auto* p = static_cast<std::uint8_t*>(image.ScanLine(0));
+  for (int x = 0; x < 4; ++x) p[4 * x + 3] = 0xFF;  // alpha as 32-bit skin files carry it
+  TSurface s(10, 10);
+  DrawTranmap(s.DC(), RECT{0, 0, 4, 1}, &image, SkinKeyColor);
+  EXPECT_EQ(s.At(0, 0), Background);
+  EXPECT_EQ(s.At(1, 0), RGB(250, 150, 0));
+  EXPECT_EQ(s.At(3, 0), Background);
+}
+
+TEST_F(DrawTranmapTest, IndexedImagesUseTheirColours) {
+  auto checker = KeyChecker();
+  checker->SetPixelFormat(pf8bit);
+  // Orange becomes the palette's nearest colour; magenta is in every palette.
+  const COLORREF orange = static_cast<COLORREF>(checker->Canvas()->Pixels(0, 0));
+  ASSERT_EQ(static_cast<COLORREF>(checker->Canvas()->Pixels(1, 0)), Magenta);
+  TSurface s(20, 20);
+  DrawTranmap(s.DC(), RECT{5, 5, 15, 15}, checker.get(), SkinKeyColor);
+  ExpectPixels(s.Bitmap, 5, 5, 10, 10,
+               [&](int x, int y) { return (x + y) % 2 ? Background : orange; });
+}
+
+TEST(WholeFrames, FramesOutsideTheStripDrawOnlyWhatExists) {
+  auto frames = SolidFrames();
+  TSurface s(80, 40);
+  // Frame 0 starts 20 pixels left of the strip: nothing of it exists.
+  DrawRect3(s.DC(), RECT{0, 0, 20, 20}, frames.get(), 0, 3, true);
+  EXPECT_EQ(s.At(10, 10), Background);
+  DrawTransparentPart(s.DC(), 30, 0, 30, 20, frames.get(), 50, 0, SkinKeyColor);
+  EXPECT_EQ(s.At(30, 5), RGB(0, 0, 200));
+  EXPECT_EQ(s.At(39, 5), RGB(0, 0, 200));
+  EXPECT_EQ(s.At(40, 5), Background);
+}
+
 TEST(SharedBackBuffer, StretchesColourOnColour) {
   ASSERT_NE(BG(), nullptr);
   EXPECT_EQ(BG(), BG());

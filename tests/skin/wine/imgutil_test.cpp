@@ -276,4 +276,25 @@ TEST(Rotate90, CounterClockwiseCopyOf24BitImages) {
   EXPECT_TRUE(Rotate90(wide.get()) == nullptr);
 }
 
+TEST(MirrorsAndTurns, ReleaseWhatTheyReplace) {
+  auto b = Numbered(7, 4);
+  TSurface s(20, 20, 0);
+  // The image's and the surface's device contexts exist from here on.
+  b->Canvas()->Handle();
+  s.DC();
+  const int before = LiveGdiObjects();
+  for (int i = 0; i < 3; ++i) {
+    Drehen90Grad(b.get());
+    Drehen270Grad(b.get());
+    Drehen180Grad(b.get());
+    SpiegelnHorizontal(b.get());
+    SpiegelnVertikal(b.get());
+    (void)Rotate90(b.get());
+    ChangeTrans(b.get(), 0);
+    GradFill(s.DC(), RECT{0, 0, 20, 20}, RGB(i, 0, 0), 0xFFFFFF, gdVertical);
+  }
+  b->Canvas()->Handle();
+  EXPECT_EQ(LiveGdiObjects(), before);
+}
+
 }  // namespace
