@@ -283,22 +283,69 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
 
   FreeContext();
   TOwnedBitmap old(FHandle.Release());
-  const int oldWidth = FWidth, oldHeight = FHeight;
+  const int oldWidth = FWidth, oldHeight = FHeight, oldStride = ScanLineSize();
+  const auto* oldBits = static_cast<const std::uint8_t*>(FBits);
+  const TPixelFormat oldFormat = FPixelFormat;
   std::vector<RGBQUAD> table = FColorTable;
   Create(AWidth, AHeight, FPixelFormat, table.empty() ? nullptr : table.data(),
          static_cast<int>(table.size()));
-  if (FHandle) {
+  if (!FHandle) {
+    Changed();
+    return;
+  }
+  const int keepWidth = std::min(AWidth, oldWidth), keepHeight = std::min(AHeight, oldHeight);
+  // Whole-byte DIB pixels are filled and copied in memory: DCs are costly under Wine.
+  const int depth = BitsOf(FPixelFormat);
+  const bool inMemory = FBits && depth >= 8 && (!old || (oldBits && oldFormat == FPixelFormat));
+  if (inMemory && FillWhite()) {
+    auto* bits = static_cast<std::uint8_t*>(FBits);
+    const int stride = ScanLineSize();
+    for (int y = 0; y < keepHeight; ++y)
+      std::memcpy(bits + static_cast<std::size_t>(AHeight - 1 - y) * stride,
+                  oldBits + static_cast<std::size_t>(oldHeight - 1 - y) * oldStride,
+                  static_cast<std::size_t>(keepWidth) * depth / 8);
+  } else {
     TMemoryDC dc = TMemoryDC::CompatibleWith(nullptr);
     TSelectObject select(dc.Get(), FHandle.Get());
     PatBlt(dc.Get(), 0, 0, AWidth, AHeight, WHITENESS);
     if (old) {
       TMemoryDC oldDC = TMemoryDC::CompatibleWith(nullptr);
       TSelectObject selectOld(oldDC.Get(), old.Get());
-      BitBlt(dc.Get(), 0, 0, std::min(AWidth, oldWidth), std::min(AHeight, oldHeight), oldDC.Get(),
-             0, 0, SRCCOPY);
+      BitBlt(dc.Get(), 0, 0, keepWidth, keepHeight, oldDC.Get(), 0, 0, SRCCOPY);
     }
   }
   Changed();
+}
+
+// Fills the DIB with white directly; false when the colour table has no white.
+bool TBitmap::FillWhite() {
+  const std::size_t bytes = static_cast<std::size_t>(ScanLineSize()) * FHeight;
+  auto* bits = static_cast<std::uint8_t*>(FBits);
+  switch (FPixelFormat) {
+    case pf24bit:
+      std::memset(bits, 0xFF, bytes);
+      return true;
+    case pf32bit:
+      std::fill_n(reinterpret_cast<std::uint32_t*>(bits), bytes / 4, 0x00FFFFFFu);
+      return true;
+    case pf15bit:
+      std::fill_n(reinterpret_cast<std::uint16_t*>(bits), bytes / 2, std::uint16_t{0x7FFF});
+      return true;
+    case pf16bit:
+      std::fill_n(reinterpret_cast<std::uint16_t*>(bits), bytes / 2, std::uint16_t{0xFFFF});
+      return true;
+    case pf8bit:
+      for (std::size_t i = 0; i < FColorTable.size(); ++i) {
+        const RGBQUAD& q = FColorTable[i];
+        if (q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255) {
+          std::memset(bits, static_cast<int>(i), bytes);
+          return true;
+        }
+      }
+      return false;
+    default:
+      return false;
+  }
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
@@ -401,6 +448,20 @@ void TBitmap::Assign(TPersistent* Source) {
 std::vector<std::uint32_t> TBitmap::ReadPixels32() {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(FWidth) * FHeight);
   if (pixels.empty()) return pixels;
+  if (FBits && (FPixelFormat == pf24bit || FPixelFormat == pf32bit)) {
+    // Straight from the DIB: no DC, and the canvas keeps its own.
+    GdiFlush();
+    const int stride = ScanLineSize();
+    for (int y = 0; y < FHeight; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(FBits) +
+                        static_cast<std::size_t>(FHeight - 1 - y) * stride;
+      std::uint32_t* out = &pixels[static_cast<std::size_t>(y) * FWidth];
+      const int step = FPixelFormat == pf32bit ? 4 : 3;
+      for (int x = 0; x < FWidth; ++x, row += step)
+        out[x] = row[0] | row[1] << 8 | static_cast<std::uint32_t>(row[2]) << 16;
+    }
+    return pixels;
+  }
   FreeContext();
   TBitmapInfo info(FWidth, -FHeight, 32);
   TWindowDC screen(nullptr);

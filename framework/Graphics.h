@@ -398,6 +398,7 @@ class TBitmap : public TGraphic {
   void Create(int AWidth, int AHeight, TPixelFormat Format, const RGBQUAD* Table, int TableSize);
   void FreeContext();
   void FreeImage();
+  bool FillWhite();
   void ReplaceImage(TOwnedBitmap Handle, void* Bits, int AWidth, int AHeight, TPixelFormat Format,
                     std::vector<RGBQUAD> Table);
   std::vector<std::uint32_t> ReadPixels32();

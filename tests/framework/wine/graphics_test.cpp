@@ -511,3 +511,47 @@ TEST_F(Graphics, KeyColourMatchesThirtyTwoBitPixelsWithAlpha) {
   canvas.Draw(0, 0, &sprite);
   EXPECT_EQ(target.Picture(kLegend), (std::vector<std::string>{"gb"}));
 }
+
+// comctl32 carries the standard tool bar bitmaps as RT_BITMAP resources; the framework's
+// loader must see the same pixels as the system's.
+TEST_F(Graphics, BitmapResourcesLoadAsTheSystemLoadsThem) {
+  HINSTANCE comctl = GetModuleHandleA("comctl32.dll");
+  ASSERT_NE(comctl, nullptr);
+  constexpr int kStdSmallColor = 120;
+  TBitmap bitmap;
+  bitmap.LoadFromResourceID(comctl, kStdSmallColor);
+  ASSERT_FALSE(bitmap.Empty());
+
+  HBITMAP system = static_cast<HBITMAP>(LoadImageA(comctl, MAKEINTRESOURCEA(kStdSmallColor),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(system, nullptr);
+  BITMAP bm{};
+  GetObjectA(system, sizeof(bm), &bm);
+  EXPECT_EQ(bitmap.Width(), bm.bmWidth);
+  EXPECT_EQ(bitmap.Height(), bm.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, system);
+  int differences = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      differences += GetPixel(dc, x, y) != static_cast<COLORREF>(bitmap.Canvas()->Pixels(x, y));
+  EXPECT_EQ(differences, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(system);
+
+  EXPECT_THROW(bitmap.LoadFromResourceName(comctl, "NO_SUCH_BITMAP"), EResNotFound);
+  EXPECT_FALSE(bitmap.Empty());  // the picture stays
+}
+
+TEST_F(Graphics, CanvasLockCountsNestedLocks) {
+  TCanvas canvas;
+  canvas.Lock();
+  canvas.Lock();
+  EXPECT_EQ(canvas.LockCount(), 2);
+  EXPECT_TRUE(canvas.TryLock());
+  canvas.Unlock();
+  canvas.Unlock();
+  canvas.Unlock();
+  EXPECT_EQ(canvas.LockCount(), 0);
+}
