@@ -435,6 +435,9 @@ class TIcon : public TGraphic {
   void SetHandle(HICON Value);
   [[nodiscard]] HICON ReleaseHandle();
   bool HandleAllocated() const { return static_cast<bool>(FHandle); }
+  // The icon at the system's small-icon size (WM_SETICON ICON_SMALL), made from the file's
+  // own small image when it has one; owned by this object.
+  HICON SmallHandle();
   // A new icon for the image of the file closest to Size x Size (the caller owns it).
   TOwnedIcon CreateHandle(int Size);
 
@@ -461,5 +464,6 @@ class TIcon : public TGraphic {
   HINSTANCE FResInstance = nullptr;
   String FResName;
   TOwnedIcon FHandle;
+  TOwnedIcon FSmallHandle;
   SIZE FSize{};
 };

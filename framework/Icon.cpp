@@ -82,7 +82,13 @@ HICON TIcon::Handle() {
   return FHandle.Get();
 }
 
+HICON TIcon::SmallHandle() {
+  if (!FSmallHandle && !Empty()) FSmallHandle = CreateHandle(GetSystemMetrics(SM_CXSMICON));
+  return FSmallHandle.Get();
+}
+
 void TIcon::SetHandle(HICON Value) {
+  FSmallHandle.Reset();
   FData.clear();
   FResName.clear();
   FResInstance = nullptr;
@@ -93,6 +99,7 @@ void TIcon::SetHandle(HICON Value) {
 
 HICON TIcon::ReleaseHandle() {
   Handle();
+  FSmallHandle.Reset();
   HICON icon = FHandle.Release();
   FData.clear();
   FResName.clear();
@@ -108,6 +115,7 @@ void TIcon::LoadFromStream(TStream* Stream) {
   const auto entries = BmpCodec::ReadIconDirectory(data);
   const BmpCodec::IconEntry* e = BestEntry(entries, GetSystemMetrics(SM_CXICON));
   FHandle.Reset();
+  FSmallHandle.Reset();
   FResName.clear();
   FResInstance = nullptr;
   FData = std::move(data);
@@ -142,6 +150,7 @@ void TIcon::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
                                                  GetSystemMetrics(SM_CXICON),
                                                  GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR)));
   if (!probe) throw EResNotFound("Resource " + ResName + " not found");
+  FSmallHandle.Reset();
   FData.clear();
   FResInstance = Instance;
   FResName = ResName;
@@ -172,6 +181,7 @@ void TIcon::Assign(TPersistent* Source) {
     return;
   }
   FHandle.Reset();
+  FSmallHandle.Reset();
   FData = icon->FData;
   FResInstance = icon->FResInstance;
   FResName = icon->FResName;

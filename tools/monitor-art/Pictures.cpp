@@ -234,7 +234,9 @@ std::vector<OutputFile> Files() {
   bmp("status-busy.bmp", busy, 24);
   bmp("status-message.bmp", message, 24);
   bmp("setup-glyph.bmp", glyph, 8);
-  files.push_back({"VoDEDMonitor.ico", BmpCodec::EncodeIcon(icon)});
+  const std::vector<std::uint8_t> iconFile = BmpCodec::EncodeIcon(icon);
+  files.push_back({"VoDEDMonitor.ico", iconFile});
+  files.push_back({"FormMonitor.Icon.hex", Bytes(Hex(iconFile))});
   // In the image lists' order: connector 0 plugged, 1 unplugged; status 0 IDLE, 1 ERROR,
   // 2 BUSY, 3 MESSAGE.
   files.push_back({"ImageListVoDEDStatus.hex", Bytes(Hex(ImageListData({plugged, unplugged})))});

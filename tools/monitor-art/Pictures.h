@@ -30,8 +30,8 @@ struct OutputFile {
 };
 
 // Everything the generator writes, by file name: the pictures as BMP files (transparent
-// pixels magenta), the image lists' and the glyph's form-description bytes as hex text, and
-// the icon.
+// pixels magenta), the icon, and as hex text for the form description the bytes of the image
+// lists' "Bitmap", the glyph's "Glyph.Data" and the form's "Icon.Data".
 std::vector<OutputFile> Files();
 
 }  // namespace monitor_art

@@ -442,6 +442,13 @@ TEST_F(Graphics, IconFromFileDrawsWithItsMask) {
   DrawIconEx(target.DC(), 0, 0, smallIcon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
   EXPECT_EQ(target.At(0, 5), kGreen);
   EXPECT_EQ(target.At(1, 5), kBlue);
+  // The window's small icon is the file's own 16 x 16 image, not the large one shrunk.
+  ASSERT_EQ(GetSystemMetrics(SM_CXSMICON), 16);
+  TTarget smallTarget(16, 16, kGreen);
+  DrawIconEx(smallTarget.DC(), 0, 0, icon.SmallHandle(), 16, 16, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(smallTarget.At(0, 5), kGreen);
+  EXPECT_EQ(smallTarget.At(1, 5), kBlue);
+  EXPECT_EQ(icon.SmallHandle(), icon.SmallHandle());
 
   TTarget big(32, 32, kGreen);
   TCanvas canvas;
