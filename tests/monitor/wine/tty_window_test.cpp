@@ -432,6 +432,40 @@ TEST_F(TtyWindowTest, CloseDestroysTheWindow) {
   EXPECT_FALSE(TtyGetStatus(window_, &s));
 }
 
+bool OpenNothing(HWND, const char* path, int) {
+  return DeleteFileA(path) != FALSE;
+}
+
+// Slot of the next GDI object the system hands out. GetGuiResources is a stub under Wine;
+// freed slots are reused, so a leak shows as slots that stay taken.
+int NextGdiSlot() {
+  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
+  const int slot = LOWORD(reinterpret_cast<std::uintptr_t>(probe));
+  DeleteObject(probe);
+  return slot;
+}
+
+TEST_F(TtyWindowTest, LeavesNoGdiObjectsBehind) {
+  SetTtyDocumentOpener(OpenNothing);
+  const auto cycle = [this] {
+    HWND window = Create(sizeof(LONG_PTR));
+    for (int i = 0; i < 20; ++i) Append("line " + std::to_string(i) + "\n", window);
+    SendMessageA(window, WM_SETFOCUS, 0, 0);
+    SendMessageA(window, WM_TIMER, 0, 0);
+    SendMessageA(window, WM_VSCROLL, SB_LINEUP, 0);
+    Picture picture(kWidth, kHeight);
+    Print(picture, window);
+    SendMessageA(window, WM_KEYDOWN, VK_F1, 0);
+    SendMessageA(window, WM_TTY_CLEAR, 0, 0);
+    UpdateWindow(window);
+    DestroyWindow(window);
+  };
+  for (int i = 0; i < 5; ++i) cycle();
+  const int before = NextGdiSlot();
+  for (int i = 0; i < 30; ++i) cycle();
+  EXPECT_LT(std::abs(NextGdiSlot() - before), 10) << "30 windows left GDI objects behind";
+}
+
 TEST(TtyWindowClass, TooLittleExtraStorageLeavesAnEmptyWindow) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};

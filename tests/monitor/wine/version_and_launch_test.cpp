@@ -17,30 +17,26 @@ namespace {
 using test::BesideTests;
 using test::ScratchFolder;
 
-bool ProgramRecordBuilt() {
-  return GetFileAttributesA(BesideTests("version_program.dll").c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 TEST(VersionText, ReadsTheFirstPlainLineOfFileVersion) {
   const struct {
     const char* module;
     const char* expected;
   } cases[] = {
-      {"version_program.dll", "1.0.1.35"},
+      {"..\\..\\monitor\\app\\VoDEDMonitor.exe", "1.0.1.35"},
       {"version_multiline.dll", "2.5.0.0"},
       {"version_accent.dll", "3.1 b"},
   };
   for (const auto& c : cases) {
-    if (std::strcmp(c.module, "version_program.dll") == 0 && !ProgramRecordBuilt()) continue;
     char text[kVersionTextBytes] = "untouched";
     ASSERT_TRUE(FileVersionText(BesideTests(c.module).c_str(), text)) << c.module;
     EXPECT_STREQ(text, c.expected) << c.module;
   }
 }
 
-TEST(VersionText, ProgramRecordNamesTheProduct) {
-  if (!ProgramRecordBuilt()) GTEST_SKIP() << "the program's version record is not built yet";
-  const std::string path = BesideTests("version_program.dll");
+const std::string kProgram = "..\\..\\monitor\\app\\VoDEDMonitor.exe";
+
+TEST(ProgramImage, VersionRecordNamesTheProduct) {
+  const std::string path = BesideTests(kProgram);
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
   ASSERT_GT(size, 0u);
@@ -55,6 +51,14 @@ TEST(VersionText, ProgramRecordNamesTheProduct) {
   ASSERT_TRUE(VerQueryValueA(record.get(), "\\", reinterpret_cast<void**>(&fixed), &length));
   EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
   EXPECT_EQ(fixed->dwFileVersionLS, 0x00010023u);
+}
+
+TEST(ProgramImage, ExportsTheTerminalWindowProcedure) {
+  HMODULE program =
+      LoadLibraryExA(BesideTests(kProgram).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  ASSERT_NE(program, nullptr) << GetLastError();
+  EXPECT_NE(GetProcAddress(program, "TTY_ControlWndProc"), nullptr);
+  FreeLibrary(program);
 }
 
 TEST(VersionText, MissingValueAndMissingRecord) {
