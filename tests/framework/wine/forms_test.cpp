@@ -453,3 +453,37 @@ TEST_F(FormsTest, FormIsReadFromTheResourceNamedAfterItsClass) {
   EXPECT_EQ(form.Perform(CM_DIALOGKEY, VK_RETURN, 0), 0);
   EXPECT_EQ(form.ModalResult(), 0);
 }
+
+TEST_F(FormsTest, TimerHandlerExceptionsGoToTheApplication) {
+  struct Thrower {
+    void Tick(TObject*) { throw EConvertError("tick failed"); }
+  } thrower;
+  struct Catcher {
+    std::string last;
+    void Handle(TObject*, Exception* E) { last = E->Message(); }
+  } catcher;
+  Application->OnException = MakeMethod<&Catcher::Handle>(&catcher);
+  {
+    TTimer timer(nullptr);
+    timer.SetInterval(5);
+    timer.SetOnTimer(MakeMethod<&Thrower::Tick>(&thrower));
+    DWORD start = GetTickCount();
+    while (catcher.last.empty() && GetTickCount() - start < 3000) {
+      Application->ProcessMessages();
+      Sleep(5);
+    }
+  }
+  Application->OnException = nullptr;
+  EXPECT_EQ(catcher.last, "tick failed");
+}
+
+TEST_F(FormsTest, ShowModalRunsUntilAButtonGivesAResult) {
+  TResourceForm form(nullptr);
+  form.HandleNeeded();
+  // The click waits in the queue until the modal loop handles it.
+  PostMessageA(form.Button1->Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.ShowModal(), 1);
+  EXPECT_FALSE(form.Visible());
+  form.SetEnabled(false);
+  EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+}
