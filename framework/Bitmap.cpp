@@ -173,6 +173,7 @@ HBITMAP TBitmap::Handle() {
 }
 
 void TBitmap::SetHandle(HBITMAP Value) {
+  if (Value && Value == FHandle.Get()) return;
   TOwnedBitmap owned(Value);
   FreeImage();
   if (!owned) {

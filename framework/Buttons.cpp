@@ -12,21 +12,28 @@ VODED_BEGIN_CLASS(TSpeedButton)
     .Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout)
     .Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing)
     .Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin)
-    .Property("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent)
-VODED_END_CLASS
+    .Property("Transparent", &TSpeedButton::Transparent,
+              &TSpeedButton::SetTransparent) VODED_END_CLASS
 
-TSpeedButton::TSpeedButton(TComponent* AOwner)
-    : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TGraphicControl(AOwner),
+FGlyph(std::make_unique<TBitmap>()) {
   FControlStyle = {csCaptureMouse, csDoubleClicks};
   SetBounds(0, 0, 23, 22);
   FGlyph->SetOnChange(MakeMethod<&TSpeedButton::GlyphChanged>(this));
 }
 
-TSpeedButton::~TSpeedButton() { FGlyph->SetOnChange(nullptr); }
+TSpeedButton::~TSpeedButton() {
+  FGlyph->SetOnChange(nullptr);
+}
 
-void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
+void TSpeedButton::GlyphChanged(TObject*) {
+  Invalidate();
+}
 
-void TSpeedButton::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+void TSpeedButton::SetGlyph(TBitmap* Value) {
+  FGlyph->Assign(Value);
+}
 
 void TSpeedButton::SetNumGlyphs(int Value) {
   Value = std::clamp(Value, 1, 4);
@@ -123,8 +130,10 @@ void TSpeedButton::Dispatch(TMessage& Message) {
       if (FFlat && Enabled()) Invalidate();
       return;
     case CM_ENABLEDCHANGED:
-      if (!Enabled()) FState = bsDisabled;
-      else if (FState == bsDisabled) FState = FDown && FGroupIndex ? bsExclusive : bsUp;
+      if (!Enabled())
+        FState = bsDisabled;
+      else if (FState == bsDisabled)
+        FState = FDown && FGroupIndex ? bsExclusive : bsUp;
       TGraphicControl::Dispatch(Message);
       return;
   }
@@ -171,7 +180,9 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (doClick) Click();
 }
 
-void TSpeedButton::Click() { TGraphicControl::Click(); }
+void TSpeedButton::Click() {
+  TGraphicControl::Click();
+}
 
 void TSpeedButton::Paint() {
   if (!Enabled()) {
@@ -184,9 +195,8 @@ void TSpeedButton::Paint() {
   RECT r = ClientRect();
   bool pushed = FState == bsDown || FState == bsExclusive;
   if (!FTransparent || !FFlat) {
-    HBRUSH face = CreateSolidBrush(ColorToRGB(pushed && FState == bsExclusive && !FFlat
-                                                  ? clBtnHighlight
-                                                  : clBtnFace));
+    HBRUSH face = CreateSolidBrush(
+        ColorToRGB(pushed && FState == bsExclusive && !FFlat ? clBtnHighlight : clBtnFace));
     FillRect(dc, &r, face);
     DeleteObject(face);
   }
@@ -238,9 +248,12 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
   if (gw > 0) {
     // Frame by state: up, disabled, clicked, down; a missing frame falls back to up.
     int index = 0;
-    if (FState == bsDisabled && frames > 1) index = 1;
-    else if (FState == bsDown && frames > 2) index = 2;
-    else if (FState == bsExclusive && frames > 3) index = 3;
+    if (FState == bsDisabled && frames > 1)
+      index = 1;
+    else if (FState == bsDown && frames > 2)
+      index = 2;
+    else if (FState == bsExclusive && frames > 3)
+      index = 3;
     TBitmap frame(gw, gh, pf24bit);
     RECT src{index * gw, 0, index * gw + gw, gh};
     RECT dst{0, 0, gw, gh};

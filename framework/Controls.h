@@ -22,15 +22,14 @@ class TCustomForm;
 
 VODED_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
 VODED_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
-VODED_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign,
-           bdRightToLeftReadingOnly)
+VODED_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 VODED_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 VODED_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TSet<TShiftStateItem>;
-VODED_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive,
-           csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth,
-           csFixedHeight, csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage,
-           csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground)
+VODED_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents,
+           csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight,
+           csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector,
+           csActionClient, csMenuEvents, csNeedsBorderPaint, csParentBackground)
 using TControlStyle = TSet<TControlStyleItem>;
 VODED_ENUM(TControlStateItem, csLButtonDown, csClicked, csPalette, csReadingState,
            csAlignmentNeeded, csFocusing, csCreating, csPaintCopy, csCustomPaint,
@@ -107,7 +106,9 @@ class TControl : public TComponent {
   void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   RECT BoundsRect() const { return RECT{FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
-  void SetBoundsRect(const RECT& R) { SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top); }
+  void SetBoundsRect(const RECT& R) {
+    SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
+  }
   virtual RECT ClientRect();
   int ClientWidth() { return ClientRect().right; }
   int ClientHeight() { return ClientRect().bottom; }
@@ -402,7 +403,7 @@ class TWinControl : public TControl {
   void AlignSibling(TControl* Control, RECT& Rect);
 
   HWND FParentWindow = nullptr;
-  std::vector<TControl*> FControls;     // windowless first, then windowed: painting order
+  std::vector<TControl*> FControls;  // windowless first, then windowed: painting order
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
   std::unique_ptr<TBrush> FBrush;

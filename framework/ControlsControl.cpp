@@ -20,7 +20,9 @@ void SetMouseControl(TControl* Control) {
   if (Control && gMouseControl == Control) Control->Perform(CM_MOUSEENTER);
 }
 
-TControl* MouseControl() { return gMouseControl; }
+TControl* MouseControl() {
+  return gMouseControl;
+}
 
 TControl* GetCaptureControl() {
   if (gCaptureControl) return gCaptureControl;
@@ -75,10 +77,9 @@ VODED_BEGIN_CLASS(TMargins)
     .Property("Left", &TMargins::Left, &TMargins::SetLeft)
     .Property("Top", &TMargins::Top, &TMargins::SetTop)
     .Property("Right", &TMargins::Right, &TMargins::SetRight)
-    .Property("Bottom", &TMargins::Bottom, &TMargins::SetBottom)
-VODED_END_CLASS
+    .Property("Bottom", &TMargins::Bottom, &TMargins::SetBottom) VODED_END_CLASS
 
-void TMargins::Set(int& Field, int Value) {
+    void TMargins::Set(int& Field, int Value) {
   if (Field == Value) return;
   Field = Value;
   if (FControl && FControl->AlignWithMargins()) FControl->RequestAlign();
@@ -100,7 +101,9 @@ void TMargins::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-TPersistent* TMargins::GetOwner() { return FControl; }
+TPersistent* TMargins::GetOwner() {
+  return FControl;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -129,14 +132,12 @@ VODED_BEGIN_CLASS(TControl)
     .Property("OnMouseMove", &TControl::OnMouseMove)
     .Property("OnMouseEnter", &TControl::OnMouseEnter)
     .Property("OnMouseLeave", &TControl::OnMouseLeave)
-    .Property("OnResize", &TControl::OnResize)
-VODED_END_CLASS
+    .Property("OnResize", &TControl::OnResize) VODED_END_CLASS
 
-TControl::TControl(TComponent* AOwner)
+    TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner),
-      WindowProc(MakeMethod<&TControl::WndProc>(this)),
-      FMargins(std::make_unique<TMargins>(this)),
-      FFont(std::make_unique<TFont>()) {
+WindowProc(MakeMethod<&TControl::WndProc>(this)), FMargins(std::make_unique<TMargins>(this)),
+FFont(std::make_unique<TFont>()) {
   FFont->SetOnChange(MakeMethod<&TControl::FontChanged>(this));
   FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
@@ -170,9 +171,15 @@ void TControl::WndProc(TMessage& Message) {
 void TControl::Dispatch(TMessage& Message) {
   TShiftState shift = KeysToShiftState(static_cast<WORD>(Message.WParam));
   switch (Message.Msg) {
-    case WM_LBUTTONDOWN: DoMouseDown(Message, mbLeft, {}); return;
-    case WM_RBUTTONDOWN: DoMouseDown(Message, mbRight, {}); return;
-    case WM_MBUTTONDOWN: DoMouseDown(Message, mbMiddle, {}); return;
+    case WM_LBUTTONDOWN:
+      DoMouseDown(Message, mbLeft, {});
+      return;
+    case WM_RBUTTONDOWN:
+      DoMouseDown(Message, mbRight, {});
+      return;
+    case WM_MBUTTONDOWN:
+      DoMouseDown(Message, mbMiddle, {});
+      return;
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK: {
@@ -189,28 +196,57 @@ void TControl::Dispatch(TMessage& Message) {
       }
       return;
     }
-    case WM_LBUTTONUP: DoMouseUp(Message, mbLeft); return;
-    case WM_RBUTTONUP: DoMouseUp(Message, mbRight); return;
-    case WM_MBUTTONUP: DoMouseUp(Message, mbMiddle); return;
+    case WM_LBUTTONUP:
+      DoMouseUp(Message, mbLeft);
+      return;
+    case WM_RBUTTONUP:
+      DoMouseUp(Message, mbRight);
+      return;
+    case WM_MBUTTONUP:
+      DoMouseUp(Message, mbMiddle);
+      return;
     case WM_MOUSEMOVE:
       DefaultHandler(Message);
       MouseMove(shift, GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
       return;
-    case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
-    case CM_VISIBLECHANGED: CMVisibleChanged(Message); return;
-    case CM_COLORCHANGED: CMColorChanged(Message); return;
-    case CM_FONTCHANGED: CMFontChanged(Message); return;
-    case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); return;
-    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); return;
-    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(Message); return;
-    case CM_TEXTCHANGED: CMTextChanged(Message); return;
-    case CM_MOUSEENTER: CMMouseEnter(Message); return;
-    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
-    default: DefaultHandler(Message);
+    case CM_ENABLEDCHANGED:
+      CMEnabledChanged(Message);
+      return;
+    case CM_VISIBLECHANGED:
+      CMVisibleChanged(Message);
+      return;
+    case CM_COLORCHANGED:
+      CMColorChanged(Message);
+      return;
+    case CM_FONTCHANGED:
+      CMFontChanged(Message);
+      return;
+    case CM_PARENTCOLORCHANGED:
+      CMParentColorChanged(Message);
+      return;
+    case CM_PARENTFONTCHANGED:
+      CMParentFontChanged(Message);
+      return;
+    case CM_PARENTBIDIMODECHANGED:
+      CMParentBiDiModeChanged(Message);
+      return;
+    case CM_TEXTCHANGED:
+      CMTextChanged(Message);
+      return;
+    case CM_MOUSEENTER:
+      CMMouseEnter(Message);
+      return;
+    case CM_MOUSELEAVE:
+      CMMouseLeave(Message);
+      return;
+    default:
+      DefaultHandler(Message);
   }
 }
 
-void TControl::DefaultHandler(TMessage& Message) { Message.Result = 0; }
+void TControl::DefaultHandler(TMessage& Message) {
+  Message.Result = 0;
+}
 
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
   DefaultHandler(Message);
@@ -256,7 +292,9 @@ void TControl::Resize() {
 
 // ---------------------------------------------------------------------------------------------
 
-TComponent* TControl::GetParentComponent() const { return FParent; }
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
 
 void TControl::SetParentComponent(TComponent* Value) {
   if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
@@ -283,7 +321,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (resized) Resize();
 }
 
-RECT TControl::ClientRect() { return RECT{0, 0, FWidth, FHeight}; }
+RECT TControl::ClientRect() {
+  return RECT{0, 0, FWidth, FHeight};
+}
 
 void TControl::SetClientWidth(int Value) {
   RECT r = ClientRect();
@@ -335,7 +375,9 @@ void TControl::SetVisible(bool Value) {
   RequestAlign();
 }
 
-bool TControl::Showing() { return FVisible && FParent && FParent->Showing(); }
+bool TControl::Showing() {
+  return FVisible && FParent && FParent->Showing();
+}
 
 void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
@@ -379,8 +421,7 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
 void TControl::SetParentBiDiMode(bool Value) {
   if (FParentBiDiMode == Value) return;
   FParentBiDiMode = Value;
-  if (FParent && Value && !ComponentState().Contains(csReading))
-    Perform(CM_PARENTBIDIMODECHANGED);
+  if (FParent && Value && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 void TControl::FontChanged(TObject*) {
@@ -388,9 +429,13 @@ void TControl::FontChanged(TObject*) {
   Perform(CM_FONTCHANGED);
 }
 
-String TControl::GetText() { return FText; }
+String TControl::GetText() {
+  return FText;
+}
 
-void TControl::SetTextValue(const String& Value) { FText = Value; }
+void TControl::SetTextValue(const String& Value) {
+  FText = Value;
+}
 
 void TControl::SetText(const String& Value) {
   if (GetText() == Value) return;
@@ -426,12 +471,17 @@ void TControl::SetZOrder(bool TopMost) {
   Invalidate();
 }
 
-void TControl::BringToFront() { SetZOrder(true); }
-void TControl::SendToBack() { SetZOrder(false); }
+void TControl::BringToFront() {
+  SetZOrder(true);
+}
+void TControl::SendToBack() {
+  SetZOrder(false);
+}
 
 void TControl::ChangeScale(int M, int D) {
   if (M == D) return;
-  SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FLeft + FWidth, M, D) - MulDiv(FLeft, M, D),
+  SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D),
+            MulDiv(FLeft + FWidth, M, D) - MulDiv(FLeft, M, D),
             MulDiv(FTop + FHeight, M, D) - MulDiv(FTop, M, D));
   if (!FParentFont) {
     bool parentFont = FParentFont;
@@ -449,9 +499,13 @@ void TControl::Loaded() {
   }
 }
 
-void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
+void TControl::Changed() {
+  Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this));
+}
 
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMEnabledChanged(TMessage&) {
+  Invalidate();
+}
 
 void TControl::CMVisibleChanged(TMessage&) {
   if (!FParent || !FParent->HandleAllocated()) return;
@@ -459,9 +513,15 @@ void TControl::CMVisibleChanged(TMessage&) {
   InvalidateRect(FParent->Handle(), &r, TRUE);
 }
 
-void TControl::CMColorChanged(TMessage&) { Invalidate(); }
-void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMColorChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMFontChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMTextChanged(TMessage&) {
+  Invalidate();
+}
 
 void TControl::CMParentColorChanged(TMessage& Message) {
   if (!FParentColor) return;
@@ -502,9 +562,9 @@ void TControl::CMMouseLeave(TMessage&) {
 const String& ControlAtomString() {
   static const String name = [] {
     HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ControlAtomString), &module);
+    GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(&ControlAtomString), &module);
     return Format("ControlOfs%.8llX%.8lX",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(module)),
                   static_cast<unsigned long>(GetCurrentThreadId()));

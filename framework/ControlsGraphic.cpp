@@ -3,7 +3,9 @@
 
 VODED_CLASS(TControlCanvas)
 
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+  FreeHandle();
+}
 
 void TControlCanvas::CreateHandle() {
   // Drawing outside a paint message: take a DC of the window (or of the parent's window,

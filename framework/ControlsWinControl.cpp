@@ -11,7 +11,9 @@ namespace {
 
 thread_local TWinControl* gCreationControl = nullptr;
 
-bool IsWinControl(TControl* c) { return dynamic_cast<TWinControl*>(c) != nullptr; }
+bool IsWinControl(TControl* c) {
+  return dynamic_cast<TWinControl*>(c) != nullptr;
+}
 
 }  // namespace
 
@@ -50,11 +52,11 @@ VODED_BEGIN_CLASS(TWinControl)
     .Property("OnKeyUp", &TWinControl::OnKeyUp)
     .Property("OnKeyPress", &TWinControl::OnKeyPress)
     .Property("OnEnter", &TWinControl::OnEnter)
-    .Property("OnExit", &TWinControl::OnExit)
-VODED_END_CLASS
+    .Property("OnExit", &TWinControl::OnExit) VODED_END_CLASS
 
-TWinControl::TWinControl(TComponent* AOwner)
-    : TControl(AOwner), FBrush(std::make_unique<TBrush>()) {
+    TWinControl::TWinControl(TComponent* AOwner)
+    : TControl(AOwner),
+FBrush(std::make_unique<TBrush>()) {
   FBrush->SetColor(Color());
 }
 
@@ -362,7 +364,9 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 // ---------------------------------------------------------------------------------------------
 // Focus
 
-bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() {
+  return FHandle && GetFocus() == FHandle;
+}
 
 bool TWinControl::CanFocus() {
   for (TControl* c = this; c; c = c->Parent())
@@ -383,12 +387,20 @@ void TWinControl::WMSetFocus(TMessage& Message) {
   if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
 }
 
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message) {
+  DefaultHandler(Message);
+}
 
-void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMFocusChanged(TMessage& Message) {
+  Broadcast(Message);
+}
 
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::CMEnter(TMessage&) {
+  DoEnter();
+}
+void TWinControl::CMExit(TMessage&) {
+  DoExit();
+}
 
 void TWinControl::DoEnter() {
   if (OnEnter) OnEnter(this);
@@ -443,15 +455,21 @@ void TWinControl::CNKeyDown(TMessage& Message) {
   WPARAM key = Message.WParam;
   UINT mask = 0;
   switch (key) {
-    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_TAB:
+      mask = DLGC_WANTTAB;
+      break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_DOWN:
+      mask = DLGC_WANTARROWS;
+      break;
     case VK_RETURN:
     case VK_EXECUTE:
     case VK_ESCAPE:
-    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    case VK_CANCEL:
+      mask = DLGC_WANTALLKEYS;
+      break;
   }
   if (mask && !(Perform(WM_GETDLGCODE) & mask)) {
     TCustomForm* form = GetParentForm(this);
@@ -460,7 +478,9 @@ void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 0;
 }
 
-void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }
+void TWinControl::CNKeyUp(TMessage& Message) {
+  Message.Result = 0;
+}
 
 void TWinControl::CNChar(TMessage& Message) {
   Message.Result = 1;
@@ -471,8 +491,12 @@ void TWinControl::CNChar(TMessage& Message) {
   Message.Result = 0;
 }
 
-void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
-void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMDialogKey(TMessage& Message) {
+  Broadcast(Message);
+}
+void TWinControl::CMDialogChar(TMessage& Message) {
+  Broadcast(Message);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Message handling
@@ -572,34 +596,70 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: WMCtlColor(Message); return;
-    case WM_PAINT: WMPaint(Message); return;
-    case WM_PRINTCLIENT: WMPrintClient(Message); return;
-    case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
-    case WM_SETFOCUS: WMSetFocus(Message); return;
-    case WM_KILLFOCUS: WMKillFocus(Message); return;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); return;
+    case WM_CTLCOLORSTATIC:
+      WMCtlColor(Message);
+      return;
+    case WM_PAINT:
+      WMPaint(Message);
+      return;
+    case WM_PRINTCLIENT:
+      WMPrintClient(Message);
+      return;
+    case WM_ERASEBKGND:
+      WMEraseBkgnd(Message);
+      return;
+    case WM_SETFOCUS:
+      WMSetFocus(Message);
+      return;
+    case WM_KILLFOCUS:
+      WMKillFocus(Message);
+      return;
+    case WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(Message);
+      return;
     case WM_SIZE:
       DefaultHandler(Message);
       Realign();
       return;
-    case WM_NCDESTROY: WMNCDestroy(Message); return;
-    case WM_MOUSELEAVE: WMMouseLeave(Message); return;
+    case WM_NCDESTROY:
+      WMNCDestroy(Message);
+      return;
+    case WM_MOUSELEAVE:
+      WMMouseLeave(Message);
+      return;
     case WM_CAPTURECHANGED:
       if (GetCaptureControl() && GetCaptureControl()->Parent() == this &&
           reinterpret_cast<HWND>(Message.LParam) != FHandle)
         SetCaptureControl(nullptr);
       break;
-    case CM_RECREATEWND: CMRecreateWnd(Message); return;
-    case CM_DIALOGKEY: CMDialogKey(Message); return;
-    case CM_DIALOGCHAR: CMDialogChar(Message); return;
-    case CM_FOCUSCHANGED: CMFocusChanged(Message); return;
-    case CM_ENTER: CMEnter(Message); return;
-    case CM_EXIT: CMExit(Message); return;
+    case CM_RECREATEWND:
+      CMRecreateWnd(Message);
+      return;
+    case CM_DIALOGKEY:
+      CMDialogKey(Message);
+      return;
+    case CM_DIALOGCHAR:
+      CMDialogChar(Message);
+      return;
+    case CM_FOCUSCHANGED:
+      CMFocusChanged(Message);
+      return;
+    case CM_ENTER:
+      CMEnter(Message);
+      return;
+    case CM_EXIT:
+      CMExit(Message);
+      return;
     case CN_KEYDOWN:
-    case CN_SYSKEYDOWN: CNKeyDown(Message); return;
-    case CN_KEYUP: CNKeyUp(Message); return;
-    case CN_CHAR: CNChar(Message); return;
+    case CN_SYSKEYDOWN:
+      CNKeyDown(Message);
+      return;
+    case CN_KEYUP:
+      CNKeyUp(Message);
+      return;
+    case CN_CHAR:
+      CNChar(Message);
+      return;
     case CN_SYSCHAR: {
       TCustomForm* form = GetParentForm(this);
       Message.Result = form ? form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) : 0;
@@ -621,8 +681,8 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     Message.Result = 0;
     return;
   }
-  Message.Result = CallWindowProcA(FDefWndProc ? FDefWndProc : DefWindowProcA, FHandle,
-                                   Message.Msg, Message.WParam, Message.LParam);
+  Message.Result = CallWindowProcA(FDefWndProc ? FDefWndProc : DefWindowProcA, FHandle, Message.Msg,
+                                   Message.WParam, Message.LParam);
 }
 
 void TWinControl::WMCtlColor(TMessage& Message) {
@@ -652,8 +712,8 @@ void TWinControl::UpdateBounds() {
     HWND parent = GetParent(FHandle);
     if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
   }
-  bool moved = r.left != FLeft || r.top != FTop || r.right - r.left != FWidth ||
-               r.bottom - r.top != FHeight;
+  bool moved =
+      r.left != FLeft || r.top != FTop || r.right - r.left != FWidth || r.bottom - r.top != FHeight;
   FLeft = r.left;
   FTop = r.top;
   FWidth = r.right - r.left;
@@ -691,7 +751,9 @@ POINT TWinControl::ClientOrigin() {
   return p;
 }
 
-bool TWinControl::Showing() { return FHandle && IsWindowVisible(FHandle); }
+bool TWinControl::Showing() {
+  return FHandle && IsWindowVisible(FHandle);
+}
 
 void TWinControl::UpdateShowing() {
   if (!FHandle) return;
@@ -781,15 +843,17 @@ void TWinControl::Loaded() {
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   RECT r;
-  if (FHandle) GetClientRect(FHandle, &r);
-  else r = ClientRect();
+  if (FHandle)
+    GetClientRect(FHandle, &r);
+  else
+    r = ClientRect();
   FillRect(dc, &r, FBrush->Handle());
   Message.Result = 1;
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
-  bool hasWindowless = std::any_of(FControls.begin(), FControls.end(),
-                                   [](TControl* c) { return !IsWinControl(c); });
+  bool hasWindowless =
+      std::any_of(FControls.begin(), FControls.end(), [](TControl* c) { return !IsWinControl(c); });
   if (!hasWindowless && !FControlState.Contains(csCustomPaint)) {
     DefaultHandler(Message);
     return;
@@ -886,11 +950,16 @@ void TWinControl::AlignControls(TControl* AControl, RECT& Rect) {
     // Nearest to the edge being filled goes first.
     auto key = [align](TControl* c) {
       switch (align) {
-        case alTop: return c->Top();
-        case alBottom: return -(c->Top() + c->Height());
-        case alLeft: return c->Left();
-        case alRight: return -(c->Left() + c->Width());
-        default: return 0;
+        case alTop:
+          return c->Top();
+        case alBottom:
+          return -(c->Top() + c->Height());
+        case alLeft:
+          return c->Left();
+        case alRight:
+          return -(c->Left() + c->Width());
+        default:
+          return 0;
       }
     };
     std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) {
@@ -944,7 +1013,8 @@ void TWinControl::AlignSibling(TControl* Control, RECT& Rect) {
       w = rw - ml - mr;
       h = rh - mt - mb;
       break;
-    default: return;
+    default:
+      return;
   }
   Control->SetBounds(x, y, std::max(w, 0), std::max(h, 0));
 }

@@ -24,11 +24,10 @@ void Frame3D(TCanvas* Canvas, RECT& Rect, TColor TopColor, TColor BottomColor, i
 
 // ---------------------------------------------------------------------------------------------
 
-VODED_BEGIN_CLASS(TPaintBox)
-    .Property("OnPaint", &TPaintBox::OnPaint)
-VODED_END_CLASS
+VODED_BEGIN_CLASS(TPaintBox).Property("OnPaint", &TPaintBox::OnPaint) VODED_END_CLASS
 
-TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
+    TPaintBox::TPaintBox(TComponent* AOwner)
+    : TGraphicControl(AOwner) {
   FControlStyle.Include(csReplicatable);
   SetBounds(0, 0, 105, 105);
 }
@@ -47,14 +46,14 @@ VODED_BEGIN_CLASS(TCustomPanel)
     .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth)
     .Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth)
     .Property("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle)
-    .Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment)
-VODED_END_CLASS
+    .Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment) VODED_END_CLASS
 
-VODED_CLASS(TPanel)
+    VODED_CLASS(TPanel)
 
-TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                   csDoubleClicks, csReplicatable};
+        TCustomPanel::TCustomPanel(TComponent* AOwner)
+    : TCustomControl(AOwner) {
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                   csOpaque,          csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 41);
   SetColor(clBtnFace);
   SetParentColor(false);
@@ -160,10 +159,10 @@ void TCustomPanel::Dispatch(TMessage& Message) {
 VODED_BEGIN_CLASS(TTimer)
     .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled)
     .Property("Interval", &TTimer::Interval, &TTimer::SetInterval)
-    .Property("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer)
-VODED_END_CLASS
+    .Property("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer) VODED_END_CLASS
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner) {
   FWindow = AllocateHWnd(MakeMethod<&TTimer::WndProc>(this));
 }
 

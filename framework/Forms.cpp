@@ -4,6 +4,7 @@
 
 #include "Buttons.h"
 #include "ExtCtrls.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -47,15 +48,13 @@ VODED_BEGIN_CLASS(TCustomForm)
     .Property("OnHide", &TCustomForm::OnHide)
     .Property("OnPaint", &TCustomForm::OnPaint)
     .Property("OnClose", &TCustomForm::OnClose)
-    .Property("OnCloseQuery", &TCustomForm::OnCloseQuery)
-VODED_END_CLASS
+    .Property("OnCloseQuery", &TCustomForm::OnCloseQuery) VODED_END_CLASS
 
-VODED_CLASS(TForm)
+    VODED_CLASS(TForm)
 
-TCustomForm::TCustomForm(TComponent* AOwner)
+        TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner),
-      FIcon(std::make_unique<TIcon>()),
-      FCanvas(std::make_unique<TControlCanvas>(this)) {
+FIcon(std::make_unique<TIcon>()), FCanvas(std::make_unique<TControlCanvas>(this)) {
   FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FControlState.Include(csCustomPaint);
   SetVisibleFlag(false);
@@ -106,11 +105,17 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   if (!owner && main && main != this) owner = main->Handle();
   Params.WndParent = owner;
   switch (FBorderStyle) {
-    case bsNone: Params.Style |= WS_POPUP; break;
+    case bsNone:
+      Params.Style |= WS_POPUP;
+      break;
     case bsSingle:
-    case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsToolWindow:
+      Params.Style |= WS_CAPTION | WS_BORDER;
+      break;
     case bsSizeable:
-    case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsSizeToolWin:
+      Params.Style |= WS_CAPTION | WS_THICKFRAME;
+      break;
     case bsDialog:
       Params.Style |= WS_POPUP | WS_CAPTION;
       Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
@@ -186,7 +191,9 @@ POINT TCustomForm::ClientOrigin() {
   return p;
 }
 
-bool TCustomForm::Showing() { return FHandle && IsWindowVisible(FHandle); }
+bool TCustomForm::Showing() {
+  return FHandle && IsWindowVisible(FHandle);
+}
 
 void TCustomForm::Loaded() {
   // Scale a form designed at another pixel density, before the children read their parent's
@@ -292,15 +299,19 @@ void TCustomForm::UpdateIcon() {
 void TCustomForm::ApplyPosition() {
   RECT area{0, 0, Screen->Width(), Screen->Height()};
   switch (FPosition) {
-    case poScreenCenter: break;
-    case poDesktopCenter: area = Screen->WorkAreaRect(); break;
+    case poScreenCenter:
+      break;
+    case poDesktopCenter:
+      area = Screen->WorkAreaRect();
+      break;
     case poMainFormCenter:
     case poOwnerFormCenter: {
       TCustomForm* main = Application->MainForm();
       if (main && main != this && main->HandleAllocated()) GetWindowRect(main->Handle(), &area);
       break;
     }
-    default: return;
+    default:
+      return;
   }
   int x = area.left + (area.right - area.left - FWidth) / 2;
   int y = area.top + (area.bottom - area.top - FHeight) / 2;
@@ -361,14 +372,23 @@ void TCustomForm::Close() {
     return;
   }
   switch (action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree: Release(); break;
-    default: break;
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    case caFree:
+      Release();
+      break;
+    default:
+      break;
   }
 }
 
-void TCustomForm::Release() { PostMessageA(Handle(), CM_RELEASE, 0, 0); }
+void TCustomForm::Release() {
+  PostMessageA(Handle(), CM_RELEASE, 0, 0);
+}
 
 int TCustomForm::ShowModal() {
   if (Visible() || !Enabled()) throw EInvalidOperation("Cannot make a visible window modal");
@@ -488,15 +508,18 @@ void TCustomForm::Paint() {
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_CLOSE: Close(); return;
-    case CM_RELEASE: delete this; return;  // nothing may touch the form after this
+    case WM_CLOSE:
+      Close();
+      return;
+    case CM_RELEASE:
+      delete this;
+      return;  // nothing may touch the form after this
     case WM_ACTIVATE: {
       DefaultHandler(Message);
       bool active = LOWORD(Message.WParam) != WA_INACTIVE;
       FActive = active;
       if (active) {
-        if (FActiveControl && FActiveControl->CanFocus())
-          ::SetFocus(FActiveControl->Handle());
+        if (FActiveControl && FActiveControl->CanFocus()) ::SetFocus(FActiveControl->Handle());
         if (OnActivate) OnActivate(this);
       } else if (OnDeactivate) {
         OnDeactivate(this);
@@ -571,7 +594,8 @@ TFont* TScreen::IconFont() {
   if (!FIconFont) {
     FIconFont = std::make_unique<TFont>();
     LOGFONTA lf{};
-    if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0)) FIconFont->SetLogFont(lf);
+    if (SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0))
+      FIconFont->SetLogFont(lf);
   }
   return FIconFont.get();
 }
@@ -728,5 +752,6 @@ void RegisterFrameworkClasses() {
   RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TPaintBox::StaticClass(),
                    TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
                    TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass()});
+                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(),
+                   TImageList::StaticClass()});
 }

@@ -88,6 +88,7 @@ HICON TIcon::SmallHandle() {
 }
 
 void TIcon::SetHandle(HICON Value) {
+  if (Value && Value == FHandle.Get()) return;
   FSmallHandle.Reset();
   FData.clear();
   FResName.clear();

@@ -22,10 +22,11 @@ VODED_BEGIN_CLASS(TMenuItem)
     .Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex)
     .Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
     .Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex)
-    .Property("OnClick", &TMenuItem::OnClick)
-VODED_END_CLASS
+    .Property("OnClick", &TMenuItem::OnClick) VODED_END_CLASS
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextCommand()) {}
+    TMenuItem::TMenuItem(TComponent* AOwner)
+    : TComponent(AOwner),
+FCommand(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
   Destroying();
@@ -167,7 +168,8 @@ void TMenuItem::AppendTo(HMENU Menu) {
 
 VODED_CLASS(TMenu)
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+TMenu::TMenu(TComponent* AOwner)
+    : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenu = this;
 }
 
@@ -220,7 +222,9 @@ TMenuItem* TMenu::FindItemByHandle(HMENU Menu) const {
   for (int i = 0; i < FItems->Count(); ++i)
     if (TMenuItem* found = Find(
             FItems->Items(i),
-            [](TMenuItem* m, const void* k) { return m->Handle() == *static_cast<const HMENU*>(k); },
+            [](TMenuItem* m, const void* k) {
+              return m->Handle() == *static_cast<const HMENU*>(k);
+            },
             &Menu))
       return found;
   return nullptr;
@@ -253,10 +257,10 @@ void TMainMenu::MenuChanged() {
 }
 
 VODED_BEGIN_CLASS(TPopupMenu)
-    .Property("OnPopup", &TPopupMenu::OnPopup)
-VODED_END_CLASS
+    .Property("OnPopup", &TPopupMenu::OnPopup) VODED_END_CLASS
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+    TPopupMenu::TPopupMenu(TComponent* AOwner)
+    : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
   if (FWindow) DeallocateHWnd(FWindow);

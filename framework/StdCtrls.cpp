@@ -26,14 +26,15 @@ VODED_BEGIN_CLASS(TCustomLabel)
     .Property("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent)
     .Property("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap)
     .Property("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar)
-    .Property("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl)
-VODED_END_CLASS
+    .Property("FocusControl", &TCustomLabel::FocusControl,
+              &TCustomLabel::SetFocusControl) VODED_END_CLASS
 
-VODED_CLASS(TLabel)
+    VODED_CLASS(TLabel)
 
-TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csReplicatable,
-                   csDoubleClicks};
+        TCustomLabel::TCustomLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner) {
+  FControlStyle = {csCaptureMouse, csClickEvents,  csSetCaption,
+                   csOpaque,       csReplicatable, csDoubleClicks};
   SetBounds(0, 0, 65, 17);
 }
 
@@ -98,8 +99,7 @@ void TCustomLabel::DoDrawText(RECT& Rect, UINT Flags) {
   COLORREF oldColor = GetTextColor(dc);
   if (Flags & DT_CALCRECT) {
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &Rect, Flags);
-  } else
-  if (!Enabled()) {
+  } else if (!Enabled()) {
     // Greyed: a highlight copy one pixel down-right under a shadow copy.
     OffsetRect(&Rect, 1, 1);
     SetTextColor(dc, ColorToRGB(clBtnHighlight));
@@ -150,8 +150,10 @@ void TCustomLabel::AdjustBounds() {
   ReleaseDC(nullptr, screen);
   int x = FLeft;
   int w = r.right - r.left;
-  if (FAlignment == taRightJustify) x = FLeft + FWidth - w;
-  else if (FAlignment == taCenter) x = FLeft + (FWidth - w) / 2;
+  if (FAlignment == taRightJustify)
+    x = FLeft + FWidth - w;
+  else if (FAlignment == taCenter)
+    x = FLeft + (FWidth - w) / 2;
   SetBounds(x, FTop, w, r.bottom - r.top);
 }
 
@@ -186,12 +188,12 @@ VODED_BEGIN_CLASS(TCustomEdit)
     .Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength)
     .Property("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar)
     .Property("Text", &TCustomEdit::Text, &TCustomEdit::SetText)
-    .Property("OnChange", &TCustomEdit::OnChange)
-VODED_END_CLASS
+    .Property("OnChange", &TCustomEdit::OnChange) VODED_END_CLASS
 
-VODED_CLASS(TEdit)
+    VODED_CLASS(TEdit)
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+        TCustomEdit::TCustomEdit(TComponent* AOwner)
+    : TWinControl(AOwner) {
   FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
@@ -210,7 +212,8 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TCustomEdit::CreateWindowDone() {
   SendMessageA(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
-  if (FPasswordChar) SendMessageA(FHandle, EM_SETPASSWORDCHAR, static_cast<unsigned char>(FPasswordChar), 0);
+  if (FPasswordChar)
+    SendMessageA(FHandle, EM_SETPASSWORDCHAR, static_cast<unsigned char>(FPasswordChar), 0);
 }
 
 void TCustomEdit::SetBorderStyle(TFormBorderStyle Value) {
@@ -249,7 +252,9 @@ int TCustomEdit::SelStart() {
   return static_cast<int>(start);
 }
 
-void TCustomEdit::SetSelStart(int Value) { SendMessageA(Handle(), EM_SETSEL, Value, Value); }
+void TCustomEdit::SetSelStart(int Value) {
+  SendMessageA(Handle(), EM_SETSEL, Value, Value);
+}
 
 int TCustomEdit::SelLength() {
   DWORD start = 0, end = 0;
@@ -264,7 +269,9 @@ void TCustomEdit::SetSelLength(int Value) {
   SendMessageA(Handle(), EM_SETSEL, start, start + Value);
 }
 
-void TCustomEdit::SelectAll() { SendMessageA(Handle(), EM_SETSEL, 0, -1); }
+void TCustomEdit::SelectAll() {
+  SendMessageA(Handle(), EM_SETSEL, 0, -1);
+}
 
 void TCustomEdit::Change() {
   if (OnChange) OnChange(this);
@@ -285,10 +292,10 @@ VODED_CLASS(TButtonControl)
 VODED_BEGIN_CLASS(TButton)
     .Property("Default", &TButton::Default, &TButton::SetDefault)
     .Property("Cancel", &TButton::Cancel, &TButton::SetCancel)
-    .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
-VODED_END_CLASS
+    .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult) VODED_END_CLASS
 
-TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+    TButton::TButton(TComponent* AOwner)
+    : TButtonControl(AOwner) {
   FControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 75, 25);
   SetTabStop(true);

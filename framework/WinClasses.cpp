@@ -136,7 +136,9 @@ void DeallocateHWnd(HWND Wnd) {
   if (Wnd) DestroyWindow(Wnd);
 }
 
-void SetExceptionSink(TExceptionSink Sink) { gSink = Sink; }
+void SetExceptionSink(TExceptionSink Sink) {
+  gSink = Sink;
+}
 
 void HandleCallbackException(TObject* Sender) {
   if (gSink) {

@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace voded::test {
@@ -49,11 +50,25 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
 }
 
 void ChildProcess::ReadOutput() {
+  // Never a blocking read: a Wine helper started by the child (the desktop's explorer.exe)
+  // may inherit the pipe and keep it open long after the child ended.
   char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(output_, chunk, sizeof chunk, &got, nullptr) && got > 0) {
-    std::lock_guard<std::mutex> hold(lock_);
-    text_.append(chunk, got);
+  bool last_pass = false;
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr)) return;  // broken
+    if (available > 0) {
+      DWORD got = 0;
+      if (!ReadFile(output_, chunk, std::min<DWORD>(available, sizeof chunk), &got, nullptr)) {
+        return;
+      }
+      std::lock_guard<std::mutex> hold(lock_);
+      text_.append(chunk, got);
+      continue;
+    }
+    if (last_pass) return;
+    // Once the child is gone, one more look collects what it wrote last.
+    if (WaitForSingleObject(process_, 10) == WAIT_OBJECT_0) last_pass = true;
   }
 }
 
@@ -77,7 +92,7 @@ void ChildProcess::Kill() {
     TerminateProcess(process_, 1);
     WaitForSingleObject(process_, 5000);
   }
-  // The pipe breaks when the child is gone; the reader then ends.
+  // The reader ends once the child is gone.
   if (reader_.joinable()) reader_.join();
   CloseHandle(output_);
   CloseHandle(process_);

@@ -21,7 +21,9 @@ struct TMsgEntry {
   bool CheckWParam = false;
 };
 
-inline TMsgEntry Msg(std::string Who, UINT Msg) { return TMsgEntry{std::move(Who), Msg, 0, false}; }
+inline TMsgEntry Msg(std::string Who, UINT Msg) {
+  return TMsgEntry{std::move(Who), Msg, 0, false};
+}
 inline TMsgEntry Msg(std::string Who, UINT Msg, WPARAM WParam) {
   return TMsgEntry{std::move(Who), Msg, WParam, true};
 }
@@ -31,24 +33,42 @@ inline std::string MessageName(UINT msg) {
     UINT msg;
     const char* name;
   } names[] = {
-      {WM_PAINT, "WM_PAINT"},           {WM_COMMAND, "WM_COMMAND"},
-      {WM_NOTIFY, "WM_NOTIFY"},         {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
-      {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONUP, "WM_LBUTTONUP"},
-      {WM_KEYDOWN, "WM_KEYDOWN"},       {WM_CHAR, "WM_CHAR"},
-      {WM_SETFOCUS, "WM_SETFOCUS"},     {WM_KILLFOCUS, "WM_KILLFOCUS"},
-      {WM_HSCROLL, "WM_HSCROLL"},       {WM_VSCROLL, "WM_VSCROLL"},
-      {WM_DRAWITEM, "WM_DRAWITEM"},     {WM_MOUSELEAVE, "WM_MOUSELEAVE"},
-      {CN_COMMAND, "CN_COMMAND"},       {CN_NOTIFY, "CN_NOTIFY"},
-      {CN_HSCROLL, "CN_HSCROLL"},       {CN_VSCROLL, "CN_VSCROLL"},
-      {CN_DRAWITEM, "CN_DRAWITEM"},     {CN_KEYDOWN, "CN_KEYDOWN"},
-      {CN_CHAR, "CN_CHAR"},             {CN_SYSCHAR, "CN_SYSCHAR"},
-      {CM_DIALOGKEY, "CM_DIALOGKEY"},   {CM_DIALOGCHAR, "CM_DIALOGCHAR"},
-      {CM_FOCUSCHANGED, "CM_FOCUSCHANGED"}, {CM_VISIBLECHANGED, "CM_VISIBLECHANGED"},
-      {CM_ENABLEDCHANGED, "CM_ENABLEDCHANGED"}, {CM_MOUSEENTER, "CM_MOUSEENTER"},
-      {CM_MOUSELEAVE, "CM_MOUSELEAVE"}, {CM_MENUCHANGED, "CM_MENUCHANGED"},
-      {CM_ENTER, "CM_ENTER"},           {CM_EXIT, "CM_EXIT"},
-      {CM_RELEASE, "CM_RELEASE"},       {CM_RECREATEWND, "CM_RECREATEWND"},
-      {CM_TEXTCHANGED, "CM_TEXTCHANGED"}, {CM_COLORCHANGED, "CM_COLORCHANGED"},
+      {WM_PAINT, "WM_PAINT"},
+      {WM_COMMAND, "WM_COMMAND"},
+      {WM_NOTIFY, "WM_NOTIFY"},
+      {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+      {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+      {WM_LBUTTONUP, "WM_LBUTTONUP"},
+      {WM_KEYDOWN, "WM_KEYDOWN"},
+      {WM_CHAR, "WM_CHAR"},
+      {WM_SETFOCUS, "WM_SETFOCUS"},
+      {WM_KILLFOCUS, "WM_KILLFOCUS"},
+      {WM_HSCROLL, "WM_HSCROLL"},
+      {WM_VSCROLL, "WM_VSCROLL"},
+      {WM_DRAWITEM, "WM_DRAWITEM"},
+      {WM_MOUSELEAVE, "WM_MOUSELEAVE"},
+      {CN_COMMAND, "CN_COMMAND"},
+      {CN_NOTIFY, "CN_NOTIFY"},
+      {CN_HSCROLL, "CN_HSCROLL"},
+      {CN_VSCROLL, "CN_VSCROLL"},
+      {CN_DRAWITEM, "CN_DRAWITEM"},
+      {CN_KEYDOWN, "CN_KEYDOWN"},
+      {CN_CHAR, "CN_CHAR"},
+      {CN_SYSCHAR, "CN_SYSCHAR"},
+      {CM_DIALOGKEY, "CM_DIALOGKEY"},
+      {CM_DIALOGCHAR, "CM_DIALOGCHAR"},
+      {CM_FOCUSCHANGED, "CM_FOCUSCHANGED"},
+      {CM_VISIBLECHANGED, "CM_VISIBLECHANGED"},
+      {CM_ENABLEDCHANGED, "CM_ENABLEDCHANGED"},
+      {CM_MOUSEENTER, "CM_MOUSEENTER"},
+      {CM_MOUSELEAVE, "CM_MOUSELEAVE"},
+      {CM_MENUCHANGED, "CM_MENUCHANGED"},
+      {CM_ENTER, "CM_ENTER"},
+      {CM_EXIT, "CM_EXIT"},
+      {CM_RELEASE, "CM_RELEASE"},
+      {CM_RECREATEWND, "CM_RECREATEWND"},
+      {CM_TEXTCHANGED, "CM_TEXTCHANGED"},
+      {CM_COLORCHANGED, "CM_COLORCHANGED"},
   };
   for (auto& n : names)
     if (n.msg == msg) return n.name;

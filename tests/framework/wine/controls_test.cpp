@@ -123,8 +123,8 @@ TEST_F(ControlsTest, SpyCanSwallowMessagesAndSpiesStack) {
   TWindowProcSpy top(panel, rec, "top");
   EXPECT_EQ(SendMessageA(panel->Handle(), WM_USER + 1, 0, 0), 42);
   EXPECT_EQ(SendMessageA(panel->Handle(), WM_USER + 2, 0, 0), 0);
-  EXPECT_TRUE(rec.Matches({Msg("top", WM_USER + 1), Msg("top", WM_USER + 2),
-                           Msg("outer", WM_USER + 2)}));
+  EXPECT_TRUE(
+      rec.Matches({Msg("top", WM_USER + 1), Msg("top", WM_USER + 2), Msg("outer", WM_USER + 2)}));
   EXPECT_TRUE(top.Restore());
   panel->WindowProc = swallow.saved;
 }
@@ -160,7 +160,8 @@ TEST_F(ControlsTest, ClickOnARealButtonArrivesAsCnCommandAndRunsOnClick) {
   TWindowProcSpy spy(button, rec, "button");
   SendMessageA(button->Handle(), BM_CLICK, 0, 0);
   EXPECT_EQ(counter.clicks, 1);
-  EXPECT_TRUE(rec.Matches({Msg("button", CN_COMMAND, MAKEWPARAM(GetDlgCtrlID(button->Handle()), BN_CLICKED))}));
+  EXPECT_TRUE(rec.Matches(
+      {Msg("button", CN_COMMAND, MAKEWPARAM(GetDlgCtrlID(button->Handle()), BN_CLICKED))}));
 }
 
 TEST_F(ControlsTest, VisibleAndEnabledChangesAreAnnounced) {
@@ -216,9 +217,9 @@ TEST_F(ControlsTest, FocusChangesSendExitEnterAndFocusChangedToEveryControl) {
   Pump();
   EXPECT_EQ(GetFocus(), edit2->Handle());
   EXPECT_EQ(form->ActiveControl(), edit2);
-  EXPECT_TRUE(rec.Matches({Msg("edit1", CM_EXIT), Msg("edit2", CM_ENTER), Msg("form", CM_FOCUSCHANGED),
-                           Msg("label", CM_FOCUSCHANGED), Msg("edit1", CM_FOCUSCHANGED),
-                           Msg("edit2", CM_FOCUSCHANGED)}));
+  EXPECT_TRUE(rec.Matches({Msg("edit1", CM_EXIT), Msg("edit2", CM_ENTER),
+                           Msg("form", CM_FOCUSCHANGED), Msg("label", CM_FOCUSCHANGED),
+                           Msg("edit1", CM_FOCUSCHANGED), Msg("edit2", CM_FOCUSCHANGED)}));
 }
 
 TEST_F(ControlsTest, DialogKeysAndCharsGoThroughTheForm) {
@@ -241,6 +242,25 @@ TEST_F(ControlsTest, DialogKeysAndCharsGoThroughTheForm) {
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_TRUE(rec.Matches({Msg("form", CM_DIALOGKEY, VK_TAB), Msg("form", CM_DIALOGCHAR, 'g'),
                            Msg("button", CM_DIALOGCHAR, 'g')}));
+}
+
+TEST_F(ControlsTest, EnterAndEscapeClickTheDefaultAndCancelButtons) {
+  struct Counter {
+    int clicks = 0;
+    void Click(TObject*) { ++clicks; }
+  } counter;
+  button->OnClick = MakeMethod<&Counter::Click>(&counter);
+  button->SetModalResult(IDOK);
+  EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_RETURN, 0), 0);  // not the default yet
+  button->SetDefault(true);
+  EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_EQ(form->ModalResult(), IDOK);
+  form->SetModalResult(0);
+  button->SetCancel(true);
+  EXPECT_EQ(form->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 1);
+  EXPECT_EQ(counter.clicks, 2);
+  form->SetModalResult(0);
 }
 
 TEST_F(ControlsTest, KeyDownHandlerCanConsumeTheKey) {
@@ -281,8 +301,8 @@ TEST_F(ControlsTest, RecreateReleaseAndMenuMessages) {
   EXPECT_EQ(GetMenu(form->Handle()), menu->Handle());
   item->SetCaption("&Edit");  // a change rebuilds the menu bar
   EXPECT_EQ(GetMenu(form->Handle()), menu->Handle());
-  EXPECT_TRUE(rec.Matches({Msg("edit", CM_RECREATEWND), Msg("form", CM_MENUCHANGED),
-                           Msg("form", CM_MENUCHANGED)}));
+  EXPECT_TRUE(rec.Matches(
+      {Msg("edit", CM_RECREATEWND), Msg("form", CM_MENUCHANGED), Msg("form", CM_MENUCHANGED)}));
   // Menu commands reach the item.
   struct Counter {
     int clicks = 0;
@@ -402,8 +422,8 @@ TEST(WinClasses, ObjectInstancesRouteAWindowProcedureToAMethod) {
       m.Result = CallWindowProcA(old, wnd, m.Msg, m.WParam, m.LParam);
     }
   } target;
-  target.wnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr,
-                               nullptr);
+  target.wnd =
+      CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
   WNDPROC thunk = MakeObjectInstance(MakeMethod<&Target::Proc>(&target));
   target.old = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(target.wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(thunk)));

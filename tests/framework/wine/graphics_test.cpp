@@ -264,6 +264,10 @@ TEST_F(Graphics, BitmapAssignCopiesAndHandleLeavesTheCanvas) {
   SelectObject(dc, old);
   DeleteDC(dc);
 
+  b.SetHandle(handle);  // its own handle again: kept, not deleted
+  EXPECT_EQ(GetObjectType(handle), static_cast<DWORD>(OBJ_BITMAP));
+  EXPECT_EQ(b.Canvas()->Pixels(0, 0), static_cast<TColor>(kBlue));
+
   b.Assign(nullptr);
   EXPECT_TRUE(b.Empty());
   EXPECT_EQ(GetObjectType(handle), 0u);  // deleted with the image
@@ -561,4 +565,52 @@ TEST_F(Graphics, CanvasLockCountsNestedLocks) {
   canvas.Unlock();
   canvas.Unlock();
   EXPECT_EQ(canvas.LockCount(), 0);
+}
+
+namespace {
+
+// Collects the "Data" reader and writer a graphic declares for form descriptions.
+struct TDataFiler : TFiler {
+  TStreamProc Read, Write;
+  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineBinaryProperty(const String& Name, TStreamProc R, TStreamProc W, bool) override {
+    if (Name == "Data") Read = R, Write = W;
+  }
+  void Collect(TPersistent* Instance) { CallDefineProperties(Instance, this); }
+};
+
+}  // namespace
+
+TEST_F(Graphics, FormDataOfBitmapsAndIcons) {
+  BmpCodec::Image image(2, 1, BmpCodec::Rgb(255, 0, 0));
+  const auto bmp = BmpCodec::Encode(image, 24);
+  const std::int32_t length = static_cast<std::int32_t>(bmp.size());
+  for (bool prefixed : {false, true}) {
+    TMemoryStream data;
+    if (prefixed) data.WriteBuffer(&length, 4);
+    data.WriteBuffer(bmp.data(), length);
+    data.SetPosition(0);
+    TBitmap bitmap;
+    TDataFiler filer;
+    filer.Collect(&bitmap);
+    filer.Read(&data);
+    ASSERT_EQ(bitmap.Width(), 2) << prefixed;
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), static_cast<TColor>(kRed));
+    TMemoryStream written;
+    filer.Write(&written);
+    EXPECT_EQ(StreamBytes(written), bmp);  // written without the length
+  }
+
+  BmpCodec::Image face(16, 16, BmpCodec::Rgb(0, 0, 255));
+  face.BitCount = 24;
+  const auto ico = BmpCodec::EncodeIcon(std::span(&face, 1));
+  TMemoryStream data;
+  data.WriteBuffer(ico.data(), static_cast<std::int32_t>(ico.size()));
+  data.SetPosition(0);
+  TIcon icon;
+  TDataFiler filer;
+  filer.Collect(&icon);
+  filer.Read(&data);
+  ASSERT_EQ(icon.ImageSizes().size(), 1u);
+  EXPECT_NE(icon.SmallHandle(), nullptr);
 }
