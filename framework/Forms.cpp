@@ -288,9 +288,12 @@ void TCustomForm::IconChanged(TObject*) {
 
 void TCustomForm::UpdateIcon() {
   TIcon* icon = FIcon->Empty() && Application ? Application->Icon() : FIcon.get();
-  HICON big = icon && !icon->Empty() ? icon->Handle() : nullptr;
+  const bool has = icon && !icon->Empty();
+  HICON big = has ? icon->Handle() : nullptr;
+  // The caption shows the file's own small image, not the large one shrunk.
+  HICON little = has ? icon->SmallHandle() : nullptr;
   SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(big));
+  SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ VODED_BEGIN_CLASS(TFormMonitor)
     .Field("Timer1", &TFormMonitor::Timer1)
     .Field("ImageListVoDEDStatus", &TFormMonitor::ImageListVoDEDStatus)
     .Field("ImageListStatus", &TFormMonitor::ImageListStatus)
+    .Field("SkinData1", &TFormMonitor::SkinData1)
     .Method<&TFormMonitor::Timer1Timer>("Timer1Timer")
     .Method<&TFormMonitor::PaintBoxVoDEDStatusPaint>("PaintBoxVoDEDStatusPaint")
     .Method<&TFormMonitor::PaintBoxStatusPaint>("PaintBoxStatusPaint")
@@ -51,10 +52,10 @@ VODED_BEGIN_CLASS(TFormMonitor)
 }  // namespace
 
 TFormMonitor::TFormMonitor(TComponent* AOwner, MonitorLink& Link) : TForm(AOwner), FLink(Link) {
-  // Form descriptions may name every framework class; the image list is not among those the
-  // framework registers itself.
+  // Form descriptions may name every framework class; the image list and the skin data
+  // component are not among those the framework registers itself.
   RegisterFrameworkClasses();
-  RegisterClasses({TImageList::StaticClass()});
+  RegisterClasses({TImageList::StaticClass(), TSkinData::StaticClass()});
   ReadFormResource();
 
   FLink.SetStatusWindow(Handle());

@@ -12,6 +12,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
+#include "Vuvadiddata.h"
 #include "monitor_view.h"
 #include "status_snapshot.h"
 
@@ -66,6 +67,7 @@ class TFormMonitor : public TForm {
   TTimer* Timer1 = nullptr;
   TImageList* ImageListVoDEDStatus = nullptr;
   TImageList* ImageListStatus = nullptr;
+  TSkinData* SkinData1 = nullptr;  // the skin, applied by the engine alone
 
   // Handlers named in the description.
   void Timer1Timer(TObject* Sender);

@@ -292,7 +292,6 @@ void Clear(TtyWindow& s) {
   s.text.Clear();
   s.input.Clear();
   UpdateHorizontalBar(s);
-  Repaint(s.window);
   UpdateVerticalBar(s);
   s.end_reached = false;
   Repaint(s.window);
@@ -517,9 +516,11 @@ LRESULT Dispatch(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 ATOM RegisterTtyWindowClass(HINSTANCE instance) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  if (GetClassInfoExA(instance, kTtyClassName, &wc)) {
-    return static_cast<ATOM>(GetClassInfoExA(instance, kTtyClassName, &wc));
+  // Registered before: GetClassInfoEx answers with the class atom.
+  if (const BOOL atom = GetClassInfoExA(instance, kTtyClassName, &wc)) {
+    return static_cast<ATOM>(atom);
   }
+  wc = WNDCLASSEXA{};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   wc.lpfnWndProc = TTY_ControlWndProc;

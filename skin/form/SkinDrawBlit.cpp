@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Platform.h"
 #include "SkinDraw.h"
 
 namespace {
@@ -41,6 +42,24 @@ TOwnedBitmap KeyMask(TBitmap* Image, int SX, int SY, int W, int H, COLORREF Key)
   return TOwnedBitmap(CreateBitmap(W, H, 1, 1, bits.data()));
 }
 
+// Puts a DC's background and text colours back when it goes.
+class TSaveColors {
+ public:
+  TSaveColors(HDC DC, COLORREF Bk, COLORREF Text)
+      : FDC(DC), FBk(SetBkColor(DC, Bk)), FText(SetTextColor(DC, Text)) {}
+  ~TSaveColors() {
+    SetBkColor(FDC, FBk);
+    SetTextColor(FDC, FText);
+  }
+  TSaveColors(const TSaveColors&) = delete;
+  TSaveColors& operator=(const TSaveColors&) = delete;
+
+ private:
+  HDC FDC;
+  COLORREF FBk;
+  COLORREF FText;
+};
+
 }  // namespace
 
 void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, TBitmap* Source, int SX, int SY,
@@ -64,7 +83,18 @@ void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, TBitmap* Source, in
   const TOwnedBitmap mask = KeyMask(Source, SX, SY, W, H, ColorToRGB(Key));
   if (!mask) return;
   const HDC src = Source->Canvas()->Handle();
-  MaskBlt(DC, X, Y, W, H, src, SX, SY, mask.Get(), 0, 0, KeepKeyCopyRest);
+  if (PlatformVersion().NT) {
+    MaskBlt(DC, X, Y, W, H, src, SX, SY, mask.Get(), 0, 0, KeepKeyCopyRest);
+    return;
+  }
+  // Without MaskBlt: x ^= image, x &= mask, x ^= image keeps the key pixels and copies the rest.
+  TMemoryDC maskDC = TMemoryDC::CompatibleWith(DC);
+  if (!maskDC) return;
+  TSelectObject selected(maskDC.Get(), mask.Get());
+  TSaveColors colors(DC, RGB(255, 255, 255), RGB(0, 0, 0));
+  BitBlt(DC, X, Y, W, H, src, SX, SY, SRCINVERT);
+  BitBlt(DC, X, Y, W, H, maskDC.Get(), 0, 0, SRCAND);
+  BitBlt(DC, X, Y, W, H, src, SX, SY, SRCINVERT);
 }
 
 void DrawTranmap(HDC DC, const RECT& Target, TBitmap* Image, TColor Key) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform.h"
 #include "SkinDraw.h"
 
 namespace {
@@ -416,9 +417,23 @@ std::unique_ptr<TBitmap> KeyChecker() {
   return b;
 }
 
-class DrawTranmapTest : public ::testing::Test {};
+// Keyed drawing on the NT family (MaskBlt) and on older systems (three raster operations).
+class DrawTranmapTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    FVersion.NT = GetParam();
+    OverridePlatformVersion(&FVersion);
+  }
+  void TearDown() override { OverridePlatformVersion(nullptr); }
 
-TEST_F(DrawTranmapTest, KeyPixelsKeepTheDestination) {
+ private:
+  TPlatformVersion FVersion;
+};
+
+INSTANTIATE_TEST_SUITE_P(Platforms, DrawTranmapTest, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "NT" : "Win9x"; });
+
+TEST_P(DrawTranmapTest, KeyPixelsKeepTheDestination) {
   auto checker = KeyChecker();
   TSurface s(20, 20);
   SetBkColor(s.DC(), RGB(7, 7, 7));
@@ -433,7 +448,7 @@ TEST_F(DrawTranmapTest, KeyPixelsKeepTheDestination) {
   EXPECT_EQ(GetTextColor(s.DC()), RGB(8, 8, 8));
 }
 
-TEST_F(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
+TEST_P(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
   auto checker = KeyChecker();
   TSurface s(40, 40);
   DrawTranmap(s.DC(), RECT{5, 5, 35, 35}, checker.get(), SkinKeyColor);
@@ -443,7 +458,7 @@ TEST_F(DrawTranmapTest, AnImageSmallerThanTheTargetDrawsOnlyItsOwnArea) {
   });
 }
 
-TEST_F(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
+TEST_P(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
   auto checker = KeyChecker();
   TSurface s(20, 20);
   DrawTranmap(s.DC(), RECT{0, 0, 4, 3}, checker.get(), SkinKeyColor);
@@ -454,7 +469,7 @@ TEST_F(DrawTranmapTest, PartOfTheImageForASmallerTargetAndNothingForInverted) {
   EXPECT_EQ(s.At(6, 10), Background);
 }
 
-TEST_F(DrawTranmapTest, KeyMatchesThirtyTwoBitPixelsWhateverTheirFourthByte) {
+TEST_P(DrawTranmapTest, KeyMatchesThirtyTwoBitPixelsWhateverTheirFourthByte) {
   TBitmap image(4, 1, pf32bit);
   Fill(image, RECT{0, 0, 4, 1}, Magenta);
   Fill(image, RECT{1, 0, 2, 1}, RGB(250, 150, 0));
@@ -468,7 +483,7 @@ TEST_F(DrawTranmapTest, KeyMatchesThirtyTwoBitPixelsWhateverTheirFourthByte) {
   EXPECT_EQ(s.At(3, 0), Background);
 }
 
-TEST_F(DrawTranmapTest, IndexedImagesUseTheirColours) {
+TEST_P(DrawTranmapTest, IndexedImagesUseTheirColours) {
   auto checker = KeyChecker();
   checker->SetPixelFormat(pf8bit);
   // Orange becomes the palette's nearest colour; magenta is in every palette.
