@@ -4,6 +4,7 @@
 
 #include "Buttons.h"
 #include "ExtCtrls.h"
+#include "GdiHandles.h"
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -571,9 +572,8 @@ RECT TScreen::WorkAreaRect() const {
 
 int TScreen::PixelsPerInch() const {
   if (FPixelsPerInch > 0) return FPixelsPerInch;
-  HDC dc = GetDC(nullptr);
-  int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  TWindowDC dc(nullptr);
+  int ppi = dc.Get() ? GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
   return ppi > 0 ? ppi : 96;
 }
 
@@ -755,6 +755,5 @@ void RegisterFrameworkClasses() {
   RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TPaintBox::StaticClass(),
                    TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
                    TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(),
-                   TImageList::StaticClass()});
+                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TImageList::StaticClass()});
 }
