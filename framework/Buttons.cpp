@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GdiHandles.h"
+
 VODED_BEGIN_CLASS(TSpeedButton)
     .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex)
     .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp)
@@ -195,10 +197,9 @@ void TSpeedButton::Paint() {
   RECT r = ClientRect();
   bool pushed = FState == bsDown || FState == bsExclusive;
   if (!FTransparent || !FFlat) {
-    HBRUSH face = CreateSolidBrush(
-        ColorToRGB(pushed && FState == bsExclusive && !FFlat ? clBtnHighlight : clBtnFace));
-    FillRect(dc, &r, face);
-    DeleteObject(face);
+    TOwnedBrush face(CreateSolidBrush(
+        ColorToRGB(pushed && FState == bsExclusive && !FFlat ? clBtnHighlight : clBtnFace)));
+    FillRect(dc, &r, face.Get());
   }
   if (!FFlat) {
     DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
@@ -214,7 +215,7 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
   int gh = FGlyph->Empty() ? 0 : FGlyph->Height();
   String caption = Caption();
   SIZE text{0, 0};
-  HGDIOBJ oldFont = SelectObject(DC, Font()->Handle());
+  TSelectObject font(DC, Font()->Handle());
   if (!caption.empty()) {
     RECT calc{0, 0, Client.right, 0};
     DrawTextA(DC, caption.c_str(), static_cast<int>(caption.size()), &calc,
@@ -265,17 +266,13 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
     if (FState == bsDisabled && frames == 1) {
       // No disabled frame: fade the picture into the face.
       BLENDFUNCTION blend{AC_SRC_OVER, 0, 128, 0};
-      HBRUSH face = CreateSolidBrush(ColorToRGB(clBtnFace));
-      HDC mem = CreateCompatibleDC(DC);
-      HBITMAP bmp = CreateCompatibleBitmap(DC, gw, gh);
-      HGDIOBJ old = SelectObject(mem, bmp);
+      TOwnedBrush face(CreateSolidBrush(ColorToRGB(clBtnFace)));
+      TMemoryDC mem = TMemoryDC::CompatibleWith(DC);
+      TOwnedBitmap bmp(CreateCompatibleBitmap(DC, gw, gh));
+      TSelectObject select(mem.Get(), bmp.Get());
       RECT fill{0, 0, gw, gh};
-      FillRect(mem, &fill, face);
-      AlphaBlend(DC, glyphPos.x, glyphPos.y, gw, gh, mem, 0, 0, gw, gh, blend);
-      SelectObject(mem, old);
-      DeleteObject(bmp);
-      DeleteDC(mem);
-      DeleteObject(face);
+      FillRect(mem.Get(), &fill, face.Get());
+      AlphaBlend(DC, glyphPos.x, glyphPos.y, gw, gh, mem.Get(), 0, 0, gw, gh, blend);
     }
   }
   if (!caption.empty()) {
@@ -296,5 +293,4 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
     SetTextColor(DC, oldColor);
     SetBkMode(DC, oldMode);
   }
-  SelectObject(DC, oldFont);
 }

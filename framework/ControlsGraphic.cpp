@@ -1,5 +1,6 @@
 // TControlCanvas, TGraphicControl and TCustomControl.
 #include "Controls.h"
+#include "GdiHandles.h"
 
 VODED_CLASS(TControlCanvas)
 
@@ -21,6 +22,7 @@ void TControlCanvas::CreateHandle() {
   if (!wnd) throw EInvalidOperation("Control '" + FControl->Name() + "' has no parent window");
   HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
   if (!dc) throw EOutOfResources("Out of system resources");
+  GdiCount::Created(TGdiKind::DC);
   SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
   IntersectClipRect(dc, 0, 0, FControl->Width(), FControl->Height());
   FOwnDC = dc;
@@ -32,6 +34,7 @@ void TControlCanvas::FreeHandle() {
   if (!FOwnDC) return;
   SetHandle(nullptr);
   ReleaseDC(FOwnWnd, FOwnDC);
+  GdiCount::Destroyed(TGdiKind::DC);
   FOwnDC = nullptr;
   FOwnWnd = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "Forms.h"
+#include "GdiHandles.h"
 
 namespace {
 
@@ -877,18 +878,26 @@ void TWinControl::WMPrintClient(TMessage& Message) {
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
-  HDC dc = reinterpret_cast<HDC>(Message.WParam);
-  PAINTSTRUCT ps{};
-  if (!dc) dc = BeginPaint(FHandle, &ps);
-  int saved = SaveDC(dc);
-  // Windowed children paint themselves; keep their areas out of this paint.
-  for (TControl* c : FControls)
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible() && w->FHandle)
-      ExcludeClipRect(dc, w->Left(), w->Top(), w->Left() + w->Width(), w->Top() + w->Height());
-  PaintWindow(dc);
-  RestoreDC(dc, saved);
+  // BeginPaint when the message brings no DC; EndPaint whatever happens while painting.
+  struct Paint {
+    HWND wnd;
+    PAINTSTRUCT ps{};
+    HDC dc;
+    Paint(HWND w, HDC given) : wnd(given ? nullptr : w), dc(given ? given : BeginPaint(w, &ps)) {}
+    ~Paint() {
+      if (wnd) EndPaint(wnd, &ps);
+    }
+  } paint(FHandle, reinterpret_cast<HDC>(Message.WParam));
+  HDC dc = paint.dc;
+  {
+    TSaveDC saved(dc);
+    // Windowed children paint themselves; keep their areas out of this paint.
+    for (TControl* c : FControls)
+      if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible() && w->FHandle)
+        ExcludeClipRect(dc, w->Left(), w->Top(), w->Left() + w->Width(), w->Top() + w->Height());
+    PaintWindow(dc);
+  }
   PaintControls(dc, nullptr);
-  if (!Message.WParam) EndPaint(FHandle, &ps);
   Message.Result = 0;
 }
 
@@ -907,13 +916,12 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     RECT bounds = c->BoundsRect(), overlap;
     if (clipKind != NULLREGION && clipKind != ERROR && !IntersectRect(&overlap, &bounds, &clip))
       continue;
-    int saved = SaveDC(DC);
+    TSaveDC saved(DC);
     POINT origin;
     GetViewportOrgEx(DC, &origin);
     SetViewportOrgEx(DC, origin.x + c->Left(), origin.y + c->Top(), nullptr);
     IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    RestoreDC(DC, saved);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "GdiHandles.h"
+
 void Frame3D(TCanvas* Canvas, RECT& Rect, TColor TopColor, TColor BottomColor, int Width) {
   Canvas->Pen()->SetWidth(1);
   Canvas->Pen()->SetStyle(psSolid);
@@ -139,14 +141,13 @@ void TCustomPanel::Paint() {
   if (caption.empty()) return;
   static const UINT alignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
   HDC dc = canvas->Handle();
-  HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
+  TSelectObject font(dc, Font()->Handle());
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(dc, ColorToRGB(Font()->Color()));
   DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
             DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | alignments[FAlignment]);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
 }
 
 void TCustomPanel::Dispatch(TMessage& Message) {

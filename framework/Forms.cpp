@@ -4,6 +4,7 @@
 
 #include "Buttons.h"
 #include "ExtCtrls.h"
+#include "GdiHandles.h"
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -571,9 +572,8 @@ RECT TScreen::WorkAreaRect() const {
 
 int TScreen::PixelsPerInch() const {
   if (FPixelsPerInch > 0) return FPixelsPerInch;
-  HDC dc = GetDC(nullptr);
-  int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  TWindowDC dc(nullptr);
+  int ppi = dc.Get() ? GetDeviceCaps(dc.Get(), LOGPIXELSY) : 96;
   return ppi > 0 ? ppi : 96;
 }
 
@@ -615,10 +615,37 @@ TApplication::TApplication(TComponent* AOwner)
   String base = slash == String::npos ? exe : exe.substr(slash + 1);
   size_t dot = base.rfind('.');
   FTitle = dot == String::npos ? base : base.substr(0, dot);
+  // The program's own icon, as the classic framework takes it.
+  HMODULE module = GetModuleHandleA(nullptr);
+  if (FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */)) {
+    try {
+      FIcon->LoadFromResourceName(module, "MAINICON");
+    } catch (const Exception&) {
+      // A broken icon resource leaves the application without an icon.
+    }
+  }
+  FIcon->SetOnChange(MakeMethod<&TApplication::IconChanged>(this));
+}
+
+void TApplication::IconChanged(TObject*) {
+  if (FHandle) UpdateIcon();
+  // Forms without an icon of their own show the application's.
+  if (Screen)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (TCustomForm* f = Screen->Forms(i); f->Icon()->Empty() && f->HandleAllocated())
+        f->UpdateIcon();
+}
+
+void TApplication::UpdateIcon() {
+  HICON big = FIcon->Empty() ? nullptr : FIcon->Handle();
+  HICON little = FIcon->Empty() ? nullptr : FIcon->SmallHandle();
+  SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
 }
 
 TApplication::~TApplication() {
   Destroying();
+  FIcon->SetOnChange(nullptr);
   DestroyComponents();
   if (FHandle) DeallocateHWnd(FHandle);
   SetExceptionSink(nullptr);
@@ -634,6 +661,7 @@ HWND TApplication::Handle() {
   if (!FHandle) {
     FHandle = AllocateHWnd(MakeMethod<&TApplication::WndProc>(this));
     SetWindowTextA(FHandle, FTitle.c_str());
+    UpdateIcon();
   }
   return FHandle;
 }
@@ -755,6 +783,5 @@ void RegisterFrameworkClasses() {
   RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TPaintBox::StaticClass(),
                    TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
                    TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(),
-                   TImageList::StaticClass()});
+                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TImageList::StaticClass()});
 }

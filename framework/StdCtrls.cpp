@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "GdiHandles.h"
+
 #include "Forms.h"
 
 bool IsAccel(WPARAM Key, const String& Caption) {
@@ -94,7 +96,7 @@ void TCustomLabel::DoDrawText(RECT& Rect, UINT Flags) {
   if ((Flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&"))) text += ' ';
   if (!FShowAccelChar) Flags |= DT_NOPREFIX;
   HDC dc = Canvas()->Handle();
-  HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
+  TSelectObject font(dc, Font()->Handle());
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = GetTextColor(dc);
   if (Flags & DT_CALCRECT) {
@@ -113,7 +115,6 @@ void TCustomLabel::DoDrawText(RECT& Rect, UINT Flags) {
   }
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
 }
 
 void TCustomLabel::Paint() {
@@ -143,11 +144,10 @@ void TCustomLabel::AdjustBounds() {
     return;
   RECT r = ClientRect();
   TCanvas* canvas = Canvas();
-  HDC screen = GetDC(nullptr);
-  canvas->SetHandle(screen);
+  TWindowDC screen(nullptr);
+  canvas->SetHandle(screen.Get());
   DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
   canvas->SetHandle(nullptr);
-  ReleaseDC(nullptr, screen);
   int x = FLeft;
   int w = r.right - r.left;
   if (FAlignment == taRightJustify)
