@@ -11,6 +11,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "GdiHandles.h"
+#include "memory_dib.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
 
@@ -158,44 +159,7 @@ VODED_BEGIN_CLASS(TSampleForm)
     .Method<&TSampleForm::EditKeyDown>("EditKeyDown") VODED_END_CLASS
 
     namespace {
-  // A 32-bit memory DIB that a window prints its client area into.
-  struct Snapshot {
-    Snapshot(int w, int h) : width(w), height(h) {
-      BITMAPINFO bi{};
-      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-      bi.bmiHeader.biWidth = w;
-      bi.bmiHeader.biHeight = -h;
-      bi.bmiHeader.biPlanes = 1;
-      bi.bmiHeader.biBitCount = 32;
-      dc = CreateCompatibleDC(nullptr);
-      dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-      old = SelectObject(dc, dib);
-    }
-    ~Snapshot() {
-      SelectObject(dc, old);
-      DeleteObject(dib);
-      DeleteDC(dc);
-    }
-    void Print(HWND wnd) {
-      SendMessageA(wnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-      GdiFlush();
-    }
-    COLORREF At(int x, int y) const {
-      uint32_t p = bits[y * width + x];
-      return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    int Count(RECT r, COLORREF c) const {
-      int n = 0;
-      for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += At(x, y) == c;
-      return n;
-    }
-    int width, height;
-    HDC dc;
-    HBITMAP dib;
-    HGDIOBJ old;
-    uint32_t* bits = nullptr;
-  };
+  using Snapshot = voded::test::MemoryDib;
 
   struct FormsTest : testing::Test {
     void TearDown() override {
@@ -291,7 +255,7 @@ TEST_F(FormsTest, PanelBevelsAndLabelsPaintIntoAMemoryDib) {
   label->SetColor(clWhite);
   label->SetTransparent(false);
   Snapshot shot(panel->Width(), panel->Height());
-  shot.Print(panel->Handle());
+  shot.PrintClient(panel->Handle());
   // Lowered bevel: shadow at the top-left, highlight at the bottom-right.
   EXPECT_EQ(shot.At(0, 0), ColorToRGB(clBtnShadow));
   EXPECT_EQ(shot.At(panel->Width() - 1, panel->Height() - 1), ColorToRGB(clBtnHighlight));
@@ -301,12 +265,12 @@ TEST_F(FormsTest, PanelBevelsAndLabelsPaintIntoAMemoryDib) {
   EXPECT_GT(shot.Count(area, RGB(255, 255, 255)), 10);
   // Disabled: no black text any more; a shadow copy over a highlight copy instead.
   label->SetEnabled(false);
-  shot.Print(panel->Handle());
+  shot.PrintClient(panel->Handle());
   EXPECT_EQ(shot.Count(area, RGB(0, 0, 0)), 0);
   EXPECT_GT(shot.Count(area, ColorToRGB(clBtnShadow)), 10);
   // A paint box runs its handler with a canvas on the parent's DC.
   Snapshot whole(form.ClientWidth(), form.ClientHeight());
-  whole.Print(form.Handle());
+  whole.PrintClient(form.Handle());
   EXPECT_GE(form.Paints, 1);
   EXPECT_EQ(whole.At(form.PaintBox1->Left() + 5, form.PaintBox1->Top() + 5), RGB(255, 0, 0));
   EXPECT_EQ(whole.At(1, 1), ColorToRGB(clBtnFace));
@@ -399,8 +363,8 @@ TEST_F(FormsTest, CreatingAndDestroyingFormsLeavesNoGdiObjects) {
     form.LabelX->Font()->SetHeight(-30);
     form.Panel1->SetColor(clRed);
     Snapshot shot(form.ClientWidth(), form.ClientHeight());
-    shot.Print(form.Handle());
-    shot.Print(form.Panel1->Handle());
+    shot.PrintClient(form.Handle());
+    shot.PrintClient(form.Panel1->Handle());
     form.EditRemoteComputerName->SetEnabled(true);
     form.LabelX->Canvas()->TextWidth("x");  // a canvas on a DC of its own, given back
   }

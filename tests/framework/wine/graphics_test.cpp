@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Graphics.h"
+#include "memory_dib.h"
 
 namespace {
 
@@ -16,41 +17,17 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// A 32-bit top-down DIB selected into a memory DC, made without the framework so that it
-// checks the framework rather than itself.
-class TTarget {
+// A memory DIB filled with one colour, that reads back as a picture of letters.
+class TTarget : public voded::test::MemoryDib {
  public:
-  TTarget(int Width, int Height, COLORREF Fill) : FWidth(Width), FHeight(Height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = Width;
-    bi.bmiHeader.biHeight = -Height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    FDC = CreateCompatibleDC(nullptr);
-    FBitmap =
-        CreateDIBSection(FDC, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&FBits), nullptr, 0);
-    FOld = SelectObject(FDC, FBitmap);
-    for (int i = 0; i < Width * Height; ++i)
-      FBits[i] = GetRValue(Fill) << 16 | GetGValue(Fill) << 8 | GetBValue(Fill);
-  }
-  ~TTarget() {
-    SelectObject(FDC, FOld);
-    DeleteObject(FBitmap);
-    DeleteDC(FDC);
-  }
-  HDC DC() const { return FDC; }
-  COLORREF At(int X, int Y) const {
-    GdiFlush();
-    const std::uint32_t p = FBits[Y * FWidth + X];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  TTarget(int Width, int Height, COLORREF Colour) : MemoryDib(Width, Height) { Fill(Colour); }
+  HDC DC() const { return Dc(); }
   // The rows as text, one letter per pixel from Legend (colour -> letter), '?' for others.
   std::vector<std::string> Picture(const std::vector<std::pair<COLORREF, char>>& Legend) const {
     std::vector<std::string> rows;
-    for (int y = 0; y < FHeight; ++y) {
+    for (int y = 0; y < Height(); ++y) {
       std::string row;
-      for (int x = 0; x < FWidth; ++x) {
+      for (int x = 0; x < Width(); ++x) {
         char c = '?';
         for (const auto& [colour, letter] : Legend)
           if (At(x, y) == colour) c = letter;
@@ -60,13 +37,6 @@ class TTarget {
     }
     return rows;
   }
-
- private:
-  int FWidth, FHeight;
-  HDC FDC;
-  HBITMAP FBitmap;
-  HGDIOBJ FOld;
-  std::uint32_t* FBits = nullptr;
 };
 
 const std::vector<std::pair<COLORREF, char>> kLegend = {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "memory_dib.h"
 #include "test_support.h"
 #include "tty_window.h"
 
@@ -19,38 +20,15 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 
-// A 32-bit top-down memory DIB the window prints itself into.
-class Picture {
+// A memory DIB the window prints itself into, read as 8 x 8 text cells.
+class Picture : public test::MemoryDib {
  public:
-  Picture(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ =
-        CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  ~Picture() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  COLORREF At(int x, int y) const {
-    const std::uint32_t p = bits_[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  using MemoryDib::MemoryDib;
   // Pixels of the text cell at column `column` of row `row` equal to `colour`.
   int CountInCell(int column, int row, COLORREF colour) const {
     int n = 0;
-    for (int y = row * 8; y < row * 8 + 8 && y < height_; ++y) {
-      for (int x = column * 8; x < column * 8 + 8 && x < width_; ++x) n += At(x, y) == colour;
+    for (int y = row * 8; y < row * 8 + 8 && y < Height(); ++y) {
+      for (int x = column * 8; x < column * 8 + 8 && x < Width(); ++x) n += At(x, y) == colour;
     }
     return n;
   }
@@ -63,13 +41,6 @@ class Picture {
     }
     return pixels;
   }
-
- private:
-  int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
 };
 
 // A visible terminal window of 20 x 10 cells; its last row never counts as fitting, so

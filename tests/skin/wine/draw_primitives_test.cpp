@@ -8,29 +8,13 @@
 #include <string>
 
 #include "Platform.h"
+#include "bitmap_pixels.h"
 #include "SkinDraw.h"
 
 namespace {
 
-COLORREF PixelAt(TBitmap& B, int X, int Y) {
-  GdiFlush();
-  const int bytes = B.PixelFormat() == pf32bit ? 4 : 3;
-  const auto* p = static_cast<const std::uint8_t*>(B.ScanLine(Y)) + X * bytes;
-  return RGB(p[2], p[1], p[0]);
-}
-
-void Fill(TBitmap& B, const RECT& R, COLORREF C) {
-  GdiFlush();
-  const int bytes = B.PixelFormat() == pf32bit ? 4 : 3;
-  for (int y = R.top; y < R.bottom; ++y) {
-    auto* p = static_cast<std::uint8_t*>(B.ScanLine(y)) + R.left * bytes;
-    for (int x = R.left; x < R.right; ++x, p += bytes) {
-      p[0] = GetBValue(C);
-      p[1] = GetGValue(C);
-      p[2] = GetRValue(C);
-    }
-  }
-}
+using voded::test::Fill;
+using voded::test::PixelAt;
 
 constexpr COLORREF Background = RGB(1, 2, 3);
 constexpr COLORREF Magenta = RGB(255, 0, 255);

@@ -5,25 +5,12 @@
 #include <vector>
 
 #include "Imgutil.h"
+#include "bitmap_pixels.h"
 
 namespace {
 
-// Pixels of a 24- or 32-bit bitmap as COLORREFs, top row first.
-COLORREF PixelAt(TBitmap& B, int X, int Y) {
-  GdiFlush();
-  const int bytes = B.PixelFormat() == pf32bit ? 4 : 3;
-  const auto* p = static_cast<const std::uint8_t*>(B.ScanLine(Y)) + X * bytes;
-  return RGB(p[2], p[1], p[0]);
-}
-
-void SetPixelAt(TBitmap& B, int X, int Y, COLORREF C) {
-  GdiFlush();
-  const int bytes = B.PixelFormat() == pf32bit ? 4 : 3;
-  auto* p = static_cast<std::uint8_t*>(B.ScanLine(Y)) + X * bytes;
-  p[0] = GetBValue(C);
-  p[1] = GetGValue(C);
-  p[2] = GetRValue(C);
-}
+using voded::test::PixelAt;
+using voded::test::SetPixelAt;
 
 // A W x H image whose every pixel has its own colour: red = x, green = y, blue = 7.
 std::unique_ptr<TBitmap> Numbered(int W, int H, TPixelFormat Format = pf24bit) {

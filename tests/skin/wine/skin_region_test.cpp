@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "SkinDraw.h"
+#include "bitmap_pixels.h"
 
 namespace {
 
-void Fill(TBitmap& B, const RECT& R, COLORREF C) {
-  GdiFlush();
-  const int bytes = B.PixelFormat() == pf32bit ? 4 : 3;
-  for (int y = R.top; y < R.bottom; ++y) {
-    auto* p = static_cast<std::uint8_t*>(B.ScanLine(y)) + R.left * bytes;
-    for (int x = R.left; x < R.right; ++x, p += bytes) {
-      p[0] = GetBValue(C);
-      p[1] = GetGValue(C);
-      p[2] = GetRValue(C);
-    }
-  }
-}
+using voded::test::Fill;
 
 constexpr COLORREF Key = RGB(255, 0, 255);
 constexpr COLORREF Solid = RGB(20, 40, 60);
