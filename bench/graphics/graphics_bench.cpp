@@ -3,40 +3,15 @@
 // 5 rounds).
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "Graphics.h"
 #include "ImgList.h"
+#include "wine_timing.h"
 
 namespace {
 
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart / frequency;
-}
-
-void Run(const char* Name, int Calls, const std::function<void()>& Body) {
-  for (int i = 0; i < Calls / 10 + 1; ++i) Body();  // warm up
-  std::vector<double> rounds;
-  for (int round = 0; round < 5; ++round) {
-    const double start = Seconds();
-    for (int i = 0; i < Calls; ++i) Body();
-    GdiFlush();
-    rounds.push_back((Seconds() - start) / Calls * 1e6);
-  }
-  std::sort(rounds.begin(), rounds.end());
-  std::printf("%-52s %9.2f us/call  (min %.2f, max %.2f, %d calls x 5)\n", Name, rounds[2],
-              rounds[0], rounds[4], Calls);
-}
+using voded::bench::Run;
 
 // A 200 x 100 picture with a magenta border two pixels wide (its transparent colour).
 void Sprite(TBitmap& B) {

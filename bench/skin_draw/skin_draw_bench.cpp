@@ -2,16 +2,15 @@
 // A plain program: prints one line per case, microseconds per call (median of 5 rounds).
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <vector>
+#include <memory>
 
 #include "Imgutil.h"
 #include "SkinDraw.h"
+#include "wine_timing.h"
 
 namespace {
+
+using voded::bench::Run;
 
 // Frames of 40 x 30 in a strip of 4, slices in their own colours, a key-coloured centre hole.
 std::unique_ptr<TBitmap> FrameStrip() {
@@ -29,31 +28,6 @@ std::unique_ptr<TBitmap> FrameStrip() {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &hole, nullptr, 0, nullptr);
   }
   return b;
-}
-
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart / frequency;
-}
-
-void Run(const char* Name, int Calls, const std::function<void()>& Body) {
-  for (int i = 0; i < Calls / 10 + 1; ++i) Body();  // warm up
-  std::vector<double> rounds;
-  for (int round = 0; round < 5; ++round) {
-    const double start = Seconds();
-    for (int i = 0; i < Calls; ++i) Body();
-    GdiFlush();
-    rounds.push_back((Seconds() - start) / Calls * 1e6);
-  }
-  std::sort(rounds.begin(), rounds.end());
-  std::printf("%-52s %9.2f us/call  (min %.2f, max %.2f, %d calls x 5)\n", Name, rounds[2],
-              rounds[0], rounds[4], Calls);
 }
 
 }  // namespace
