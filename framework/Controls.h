@@ -432,6 +432,25 @@ class TControlCanvas : public TCanvas {
   HWND FOwnWnd = nullptr;
 };
 
+// Lends a paint message's DC to a canvas for one Paint call: the canvas is locked and draws
+// on the DC until the scope ends, also when painting throws.
+class TCanvasPaintScope {
+ public:
+  TCanvasPaintScope(TCanvas* Canvas, HDC DC) : FCanvas(Canvas) {
+    FCanvas->Lock();
+    FCanvas->SetHandle(DC);
+  }
+  ~TCanvasPaintScope() {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+  }
+  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
+  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+};
+
 // A windowless control: drawn by its parent's WM_PAINT, told about the mouse by its parent.
 class TGraphicControl : public TControl {
   VODED_DECLARE_CLASS(TGraphicControl, TControl)

@@ -493,17 +493,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 
 void TCustomForm::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  TCanvasPaintScope scope(FCanvas.get(), DC);
+  Paint();
 }
 
 void TCustomForm::Paint() {
