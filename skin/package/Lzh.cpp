@@ -132,7 +132,7 @@ inline void TLZH::WriteByte(std::uint8_t b) {
 
 // ---- Bit input and output ----
 
-int TLZH::GetBit() {
+void TLZH::FillBits() {
   State& s = *FState;
   while (s.getlen <= 8) {
     int i = ReadByte();
@@ -140,6 +140,11 @@ int TLZH::GetBit() {
     s.getbuf = static_cast<std::uint16_t>(s.getbuf | (i << (8 - s.getlen)));
     s.getlen += 8;
   }
+}
+
+int TLZH::GetBit() {
+  FillBits();
+  State& s = *FState;
   const int bit = s.getbuf >> 15;
   s.getbuf = static_cast<std::uint16_t>(s.getbuf << 1);
   s.getlen--;
@@ -147,13 +152,8 @@ int TLZH::GetBit() {
 }
 
 int TLZH::GetByte() {
+  FillBits();
   State& s = *FState;
-  while (s.getlen <= 8) {
-    int i = ReadByte();
-    if (i < 0) i = 0;
-    s.getbuf = static_cast<std::uint16_t>(s.getbuf | (i << (8 - s.getlen)));
-    s.getlen += 8;
-  }
   const int byte = s.getbuf >> 8;
   s.getbuf = static_cast<std::uint16_t>(s.getbuf << 8);
   s.getlen -= 8;

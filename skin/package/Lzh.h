@@ -90,6 +90,8 @@ class TLZH : public TObject {
   int DecodeChar();
   int DecodePosition();
   void Putcode(int l, std::uint16_t c);
+  // Tops the bit buffer up to more than 8 bits (zeros past the end of the input).
+  void FillBits();
   int GetBit();
   int GetByte();
 
