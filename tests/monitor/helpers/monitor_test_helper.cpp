@@ -1,6 +1,7 @@
 // A second process for the monitor's Wine tests.
 //   hold PATH EVENT MS   opens PATH with no sharing, signals the named event, holds it MS ms
-//   record OUT ...       writes its own command line to OUT (a program started by a test)
+//   record OUT ...       writes its own command line to OUT (a program started by a test),
+//                        then sets the event named for OUT if the test made one
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +24,20 @@ int Hold(const char* path, const char* event_name, DWORD ms) {
   return 0;
 }
 
+// The event a test waits on for OUT: OUT's path with '/' for '\\', which names may not hold.
+void SignalRecorded(const char* out) {
+  char name[MAX_PATH + 32];
+  std::snprintf(name, sizeof name, "voded-recorded-%s", out);
+  for (char* c = name; *c; ++c) {
+    if (*c == '\\') *c = '/';
+  }
+  HANDLE recorded = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+  if (recorded != nullptr) {
+    SetEvent(recorded);
+    CloseHandle(recorded);
+  }
+}
+
 int Record(const char* out) {
   const char* line = GetCommandLineA();
   // Written to a side file and renamed, so a reader never sees half a line.
@@ -32,7 +47,9 @@ int Record(const char* out) {
   if (f == nullptr) return 2;
   std::fwrite(line, 1, std::strlen(line), f);
   std::fclose(f);
-  return MoveFileExA(partial, out, MOVEFILE_REPLACE_EXISTING) ? 0 : 3;
+  if (!MoveFileExA(partial, out, MOVEFILE_REPLACE_EXISTING)) return 3;
+  SignalRecorded(out);
+  return 0;
 }
 
 }  // namespace

@@ -63,13 +63,4 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-bool WaitForFile(const std::string& path, DWORD timeout_ms) {
-  const DWORD start = GetTickCount();
-  while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    if (GetTickCount() - start > timeout_ms) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
 }  // namespace voded::test

@@ -1,5 +1,5 @@
 // Shared fixtures of the monitor's Wine tests: scratch folders, paths beside the test
-// program and waiting for files that other processes write.
+// program and whole-file text.
 #pragma once
 
 #include <windows.h>
@@ -35,8 +35,5 @@ bool WriteText(const std::string& path, const std::string& text);
 
 // The file's whole content, or "" when it cannot be read.
 std::string ReadText(const std::string& path);
-
-// Waits up to `timeout_ms` for `path` to exist.
-bool WaitForFile(const std::string& path, DWORD timeout_ms);
 
 }  // namespace voded::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -144,16 +145,29 @@ TEST(DocumentLaunch, CommandLinesFollowTheAssociation) {
   EXPECT_STREQ(command, "");
 }
 
-// The helper records its command line; the association runs it for a document.
+// The helper records its command line; the association runs it for a document. A started
+// program can take many seconds under load, so a test waits for the helper's own signal
+// that it has recorded, with a generous bound.
 class LaunchRecorder : public ::testing::Test {
  protected:
+  ~LaunchRecorder() override {
+    if (recorded_ != nullptr) CloseHandle(recorded_);
+  }
   std::string Helper() const { return BesideTests("monitor_test_helper.exe"); }
-  std::string Recorded(const std::string& out) {
-    if (!test::WaitForFile(out, 15000)) return "(nothing started)";
+  // Made before the launch: the helper sets it once `out` is written.
+  void ExpectRecord(const std::string& out) {
+    std::string name = "voded-recorded-" + out;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    recorded_ = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+    ASSERT_NE(recorded_, nullptr) << GetLastError();
+  }
+  std::string Recorded(const std::string& out) const {
+    if (WaitForSingleObject(recorded_, 120000) != WAIT_OBJECT_0) return "(nothing recorded)";
     return test::ReadText(out);
   }
   ScratchFolder dir_;
   TestAssociations classes_;
+  HANDLE recorded_ = nullptr;
 };
 
 TEST_F(LaunchRecorder, RunWithAssociationStartsTheRegisteredCommand) {
@@ -161,15 +175,19 @@ TEST_F(LaunchRecorder, RunWithAssociationStartsTheRegisteredCommand) {
   classes_.Register(".vdtr", "VodedTest.Record",
                     Quoted(Helper()) + " record " + Quoted(out) + " \"%1\"");
   const std::string doc = dir_ / "my doc.vdtr";
+  ExpectRecord(out);
   ASSERT_TRUE(RunWithAssociation(doc.c_str()));
-  EXPECT_NE(Recorded(out).find(Quoted(doc)), std::string::npos) << Recorded(out);
+  const std::string recorded = Recorded(out);
+  EXPECT_NE(recorded.find(Quoted(doc)), std::string::npos) << recorded;
 }
 
 TEST_F(LaunchRecorder, NameWithExeIsStartedAsTheCommandLine) {
   const std::string out = dir_ / "direct.out";
   const std::string line = Helper() + " record " + out + " direct";
+  ExpectRecord(out);
   ASSERT_TRUE(RunWithAssociation(line.c_str()));
-  EXPECT_NE(Recorded(out).find("direct"), std::string::npos);
+  const std::string recorded = Recorded(out);
+  EXPECT_NE(recorded.find("direct"), std::string::npos) << recorded;
 }
 
 TEST_F(LaunchRecorder, OpenDocumentGoesThroughTheShell) {
@@ -178,8 +196,10 @@ TEST_F(LaunchRecorder, OpenDocumentGoesThroughTheShell) {
                     Quoted(Helper()) + " record " + Quoted(out) + " \"%1\"");
   const std::string doc = dir_ / "opened.vdto";
   ASSERT_TRUE(test::WriteText(doc, "text"));
+  ExpectRecord(out);
   ASSERT_TRUE(OpenDocument(nullptr, doc.c_str(), SW_SHOWNORMAL));
-  EXPECT_NE(Recorded(out).find("opened.vdto"), std::string::npos) << Recorded(out);
+  const std::string recorded = Recorded(out);
+  EXPECT_NE(recorded.find("opened.vdto"), std::string::npos) << recorded;
 }
 
 }  // namespace
