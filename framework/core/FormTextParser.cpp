@@ -70,7 +70,8 @@ class Parser {
     p.Name = ExpectIdent("property name");
     while (IsSymbol('.')) {
       Next();
-      p.Name += "." + ExpectIdent("property name");
+      p.Name += '.';
+      p.Name += ExpectIdent("property name");
     }
     if (!IsSymbol('=')) Fail("'=' expected");
     Next();
@@ -120,7 +121,8 @@ class Parser {
         Next();
         while (v.Type == vaIdent && IsSymbol('.')) {  // Form.Component references
           Next();
-          v.Str += "." + ExpectIdent("identifier");
+          v.Str += '.';
+          v.Str += ExpectIdent("identifier");
         }
         return v;
       }

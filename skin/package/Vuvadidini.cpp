@@ -187,7 +187,7 @@ String TQuickIni::ReadString(const String& Section, const String& Key,
 int TQuickIni::ReadInteger(const String& Section, const String& Key, int Default) const {
   String text = ReadString(Section, Key, String());
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    text = "$" + text.substr(2);
+    text.replace(0, 2, "$");
   int value;
   return TryStrToInt(text, value) ? value : Default;
 }
