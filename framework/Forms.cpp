@@ -615,10 +615,37 @@ TApplication::TApplication(TComponent* AOwner)
   String base = slash == String::npos ? exe : exe.substr(slash + 1);
   size_t dot = base.rfind('.');
   FTitle = dot == String::npos ? base : base.substr(0, dot);
+  // The program's own icon, as the classic framework takes it.
+  HMODULE module = GetModuleHandleA(nullptr);
+  if (FindResourceA(module, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */)) {
+    try {
+      FIcon->LoadFromResourceName(module, "MAINICON");
+    } catch (const Exception&) {
+      // A broken icon resource leaves the application without an icon.
+    }
+  }
+  FIcon->SetOnChange(MakeMethod<&TApplication::IconChanged>(this));
+}
+
+void TApplication::IconChanged(TObject*) {
+  if (FHandle) UpdateIcon();
+  // Forms without an icon of their own show the application's.
+  if (Screen)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (TCustomForm* f = Screen->Forms(i); f->Icon()->Empty() && f->HandleAllocated())
+        f->UpdateIcon();
+}
+
+void TApplication::UpdateIcon() {
+  HICON big = FIcon->Empty() ? nullptr : FIcon->Handle();
+  HICON little = FIcon->Empty() ? nullptr : FIcon->SmallHandle();
+  SendMessageA(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+  SendMessageA(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(little));
 }
 
 TApplication::~TApplication() {
   Destroying();
+  FIcon->SetOnChange(nullptr);
   DestroyComponents();
   if (FHandle) DeallocateHWnd(FHandle);
   SetExceptionSink(nullptr);
@@ -634,6 +661,7 @@ HWND TApplication::Handle() {
   if (!FHandle) {
     FHandle = AllocateHWnd(MakeMethod<&TApplication::WndProc>(this));
     SetWindowTextA(FHandle, FTitle.c_str());
+    UpdateIcon();
   }
   return FHandle;
 }

@@ -224,6 +224,8 @@ class TApplication : public TComponent {
   bool IsKeyMsg(MSG& Msg);
   void Idle();
   void WndProc(TMessage& Message);
+  void IconChanged(TObject* Sender);
+  void UpdateIcon();
 
   TCustomForm* FMainForm = nullptr;
   HWND FHandle = nullptr;

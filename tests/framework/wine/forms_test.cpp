@@ -439,10 +439,9 @@ class TResourceForm : public TForm {
 }  // namespace
 
 VODED_BEGIN_CLASS(TResourceForm)
-    .Field("Button1", &TResourceForm::Button1)
-VODED_END_CLASS
+    .Field("Button1", &TResourceForm::Button1) VODED_END_CLASS
 
-TEST_F(FormsTest, FormIsReadFromTheResourceNamedAfterItsClass) {
+    TEST_F(FormsTest, FormIsReadFromTheResourceNamedAfterItsClass) {
   TResourceForm form(nullptr);
   ASSERT_NE(form.Button1, nullptr);
   EXPECT_EQ(form.Caption(), "From a resource");
@@ -486,4 +485,16 @@ TEST_F(FormsTest, ShowModalRunsUntilAButtonGivesAResult) {
   EXPECT_FALSE(form.Visible());
   form.SetEnabled(false);
   EXPECT_THROW(form.ShowModal(), EInvalidOperation);
+}
+
+TEST_F(FormsTest, ApplicationWindowAndIconlessFormsShowTheApplicationIcon) {
+  TForm form(nullptr);
+  form.HandleNeeded();
+  Application->Icon()->SetHandle(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+  HICON big = Application->Icon()->Handle();
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(Application->Handle(), WM_GETICON, ICON_BIG, 0)),
+            big);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(form.Handle(), WM_GETICON, ICON_BIG, 0)), big);
+  Application->Icon()->SetHandle(nullptr);
+  EXPECT_EQ(SendMessageA(form.Handle(), WM_GETICON, ICON_BIG, 0), 0);
 }
