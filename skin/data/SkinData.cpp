@@ -16,7 +16,14 @@ VODED_CLASS(TDataSkinButton)
 VODED_CLASS(TDataSkinSysButton)
 VODED_CLASS(TDataSkinBoxLabel)
 
-VODED_BEGIN_CLASS(TSkinData)
+VODED_BEGIN_CLASS(TSkinControlList)
+    .Property("Edit", &TSkinControlList::Edit, &TSkinControlList::SetEdit)
+    .Property("Checkbox", &TSkinControlList::Checkbox, &TSkinControlList::SetCheckbox)
+    .Property("Combobox", &TSkinControlList::Combobox, &TSkinControlList::SetCombobox)
+    .Property("Radiobutton", &TSkinControlList::Radiobutton,
+              &TSkinControlList::SetRadiobutton) VODED_END_CLASS
+
+    VODED_BEGIN_CLASS(TSkinData)
     .Property("Active", &TSkinData::Active, &TSkinData::SetActive)
     .Property("DisableTag", &TSkinData::DisableTag)
     .Property("SkinControls", &TSkinData::SkinControls)
@@ -94,6 +101,13 @@ TDataSkinButton::TDataSkinButton(const String& AName)
       RadioBitmap(std::make_unique<TBitmap>()) {}
 TDataSkinButton::~TDataSkinButton() = default;
 
+TSkinControlList::TSkinControlList()
+    : FEdit(std::make_unique<TStringList>()),
+      FCheckbox(std::make_unique<TStringList>()),
+      FCombobox(std::make_unique<TStringList>()),
+      FRadiobutton(std::make_unique<TStringList>()) {}
+TSkinControlList::~TSkinControlList() = default;
+
 // ---------------------------------------------------------------------------------------------
 // Colour rules
 
@@ -128,6 +142,12 @@ TColor strcolor(const String& Text) {
 
 TColor TSkinData::GetColor(const String& Text, TColor Default) {
   return Text.empty() ? Default : strcolor(Text);
+}
+
+int TSkinData::GetSectionNum(const TQuickIni& Ini, const String& Prefix, const String& Key) {
+  int n = 0;
+  while (!Ini.ReadString(Format("%s%1d", Prefix.c_str(), n), Key, String()).empty()) ++n;
+  return n;
 }
 
 bool TSkinData::GetPrecolor(TColor& Color, int Index) const {

@@ -295,6 +295,9 @@ class TSkinData : public TComponent {
   bool GetPrecolor(TColor& Color, int Index) const;
   // Default for empty text, otherwise the colour-text rule.
   static TColor GetColor(const String& Text, TColor Default);
+  // How many of the sections Prefix + "0", Prefix + "1", ... give Key a value, counting up to
+  // the first that does not.
+  static int GetSectionNum(const TQuickIni& Ini, const String& Prefix, const String& Key);
   // The colour under the top border's first third, or csButtonFace without a top border.
   TColor GetCaptionColor() const;
   // Builds MinCaption from the caption colour.
@@ -362,6 +365,29 @@ class TSkinData : public TComponent {
   String FSkinFile;
   String FVersion = "4.42.12.06";
   std::unique_ptr<TStringList> FSkin3rd;
+};
+
+// Lists of further control classes by the skin kind used for them; nothing in the engine
+// creates one.
+class TSkinControlList : public TPersistent {
+  VODED_DECLARE_CLASS(TSkinControlList, TPersistent)
+
+ public:
+  TSkinControlList();
+  ~TSkinControlList() override;
+
+  TStrings* Edit() const { return FEdit.get(); }
+  TStrings* Checkbox() const { return FCheckbox.get(); }
+  TStrings* Combobox() const { return FCombobox.get(); }
+  TStrings* Radiobutton() const { return FRadiobutton.get(); }
+  // Assigning copies the lines.
+  void SetEdit(TStrings* Value) { FEdit->Assign(Value); }
+  void SetCheckbox(TStrings* Value) { FCheckbox->Assign(Value); }
+  void SetCombobox(TStrings* Value) { FCombobox->Assign(Value); }
+  void SetRadiobutton(TStrings* Value) { FRadiobutton->Assign(Value); }
+
+ private:
+  std::unique_ptr<TStringList> FEdit, FCheckbox, FCombobox, FRadiobutton;
 };
 
 // The default Skin3rd rows (124 lines, class name = skin kind).

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Imgutil.h"
+#include "Vuvadidini.h"
 #include "skin_test_support.h"
 
 using namespace skintest;
@@ -347,6 +348,17 @@ TEST(SkinModelRules, ColourTextRule) {
   EXPECT_EQ(TSkinData::GetColor("", clBtnFace), clBtnFace);
   EXPECT_EQ(TSkinData::GetColor("1 2 3", clBtnFace), 0x030201);
   EXPECT_EQ(RGBToColor(1, 2, 3), 0x030201);
+}
+
+TEST(SkinModelRules, GetSectionNumCountsUpToTheFirstGap) {
+  TMemoryStream text;
+  SetBytes(&text,
+           "[Colour0]\r\ncolor=1 2 3\r\n[Colour1]\r\ncolor=4 5 6\r\n[Colour2]\r\n"
+           "[Colour3]\r\ncolor=7 8 9\r\n");
+  TQuickIni ini;
+  ini.LoadFromStream(&text);
+  EXPECT_EQ(TSkinData::GetSectionNum(ini, "Colour", "color"), 2);
+  EXPECT_EQ(TSkinData::GetSectionNum(ini, "Button", "color"), 0);
 }
 
 TEST(SkinModelRules, AReloadWithoutASectionLeavesTheMemberNil) {
