@@ -3,6 +3,7 @@
 // is in SkinLoad.cpp.
 #include <cstring>
 
+#include "Forms.h"
 #include "Skinread.h"
 #include "TypInfo.h"
 #include "Vuvadiddata.h"
@@ -621,6 +622,7 @@ void TSkinData::ChangeProperty(TObject* Object, const String& PropName, const St
 
 void TSkinData::GetAppIcon() {
   HWND window = ApplicationWindow();
+  if (!window && Application) window = Application->Handle();
   if (!window) return;
   HICON icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
   if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));

@@ -393,8 +393,8 @@ class TSkinControlList : public TPersistent {
 // The default Skin3rd rows (124 lines, class name = skin kind).
 const std::vector<const char*>& DefaultSkin3rd();
 
-// The window whose icon GetAppIcon takes; nullptr (the default) leaves AppIcon unchanged. The
-// application object sets it.
+// The window whose icon GetAppIcon takes in place of the application window (nullptr: the
+// application's, when there is an application object).
 void SetSkinApplicationWindow(HWND Window);
 
 // ---------------------------------------------------------------------------------------------

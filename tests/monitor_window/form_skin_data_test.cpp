@@ -27,6 +27,9 @@ TEST(MonitorFormSkinData, ReadingTheFormLoadsTheStoredSkin) {
   EXPECT_TRUE(skin->Scrollbar);
   EXPECT_EQ(skin->Colors[csButtonFace], 0xFDEEE3);
 
+  // The program's small icon, for icon caption buttons.
+  EXPECT_EQ(skin->AppIcon->Width(), GetSystemMetrics(SM_CXSMICON));
+
   EXPECT_EQ(skin->DisableTag, 99);
   EXPECT_EQ(skin->SkinFormtype, sfMainform);
   EXPECT_TRUE(skin->MenuUpdate);

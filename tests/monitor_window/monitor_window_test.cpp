@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "GdiHandles.h"
 #include "host_lookup.h"
 #include "settings.h"
 #include "window_fixture.h"
@@ -318,6 +319,27 @@ TEST_F(MonitorWindowPaintTest, UnreachableGreysTheNumbersAndHidesTheMode) {
   EXPECT_EQ(form_->LabelMode->Caption(), "CAM");
   EXPECT_TRUE(form_->LabelMode->Visible());
   EXPECT_TRUE(form_->LabelX->Enabled());
+}
+
+TEST_F(MonitorWindowPaintTest, OpeningPaintingAndClosingLeavesNoGdiObject) {
+  // The first window makes the objects kept for the process (stock fonts, cached masks).
+  Open();
+  PrintClient(form_);
+  delete form_;
+  form_ = nullptr;
+  const int before = LiveGdiObjects();
+  for (int round = 0; round < 3; ++round) {
+    Open();
+    for (std::int32_t status : {kStatusBusy, kStatusUnreachable, kStatusMessage}) {
+      StatusSnapshot s;
+      s.status = status;
+      Publish(s, 1);
+      PrintClient(form_);
+    }
+    CloseByUser();
+  }
+  // The framework's own count: Wine's GetGuiResources is always 0.
+  EXPECT_EQ(LiveGdiObjects(), before);
 }
 
 TEST_F(MonitorWindowPaintTest, StartsUnreachableWithGreyedZeros) {
