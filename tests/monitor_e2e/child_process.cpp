@@ -31,7 +31,10 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
   startup.hStdInput = nullptr;
   startup.hStdOutput = write_end;
   startup.hStdError = write_end;
-  std::string command = "\"" + WindowsPath(program) + "\" " + arguments;
+  std::string command = "\"";
+  command += WindowsPath(program);
+  command += "\" ";
+  command += arguments;
   std::vector<char> line(command.begin(), command.end());
   line.push_back('\0');
   PROCESS_INFORMATION info{};

@@ -21,7 +21,10 @@ std::unique_ptr<TQuickIni> Ini(const std::string& text) {
 
 std::string Joined(TStrings& list) {
   std::string s;
-  for (int i = 0; i < list.Count(); ++i) s += (i ? "|" : "") + list.Get(i);
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i) s += '|';
+    s += list.Get(i);
+  }
   return s;
 }
 

@@ -146,7 +146,8 @@ TEST_F(SkinReaderTest, NameLinesEndAtCrLfCrOrLf) {
 TEST_F(SkinReaderTest, MoreThan1001MembersLoad) {
   std::vector<TSkinMember> members;
   for (int i = 0; i < 1500; ++i)
-    members.push_back({"m" + std::to_string(i) + ".bmp", ToBytes(std::to_string(i))});
+    members.push_back(
+        {std::string("m").append(std::to_string(i)).append(".bmp"), ToBytes(std::to_string(i))});
   ASSERT_TRUE(LoadBytes(PackSkinPackage(70000, members)));
   EXPECT_EQ(Reader.Count(), 1500);
   EXPECT_EQ(Member("m1499.bmp"), ToBytes("1499"));

@@ -94,8 +94,9 @@ class HeldFile {
   HeldFile(const std::string& path, DWORD ms) {
     const std::string event_name = "voded-held-" + std::to_string(GetCurrentProcessId());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
-    std::string line = "\"" + test::BesideTests("monitor_test_helper.exe") + "\" hold \"" + path +
-                       "\" " + event_name + " " + std::to_string(ms);
+    std::string line = "\"";
+    line += test::BesideTests("monitor_test_helper.exe");
+    line += "\" hold \"" + path + "\" " + event_name + " " + std::to_string(ms);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
