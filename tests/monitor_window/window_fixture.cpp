@@ -4,31 +4,6 @@
 
 namespace voded::test {
 
-MemoryPicture::MemoryPicture(int width, int height) : width_(width), height_(height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bits_ = static_cast<std::uint32_t*>(bits);
-  dc_ = CreateCompatibleDC(nullptr);
-  old_ = SelectObject(dc_, bitmap_);
-}
-
-MemoryPicture::~MemoryPicture() {
-  SelectObject(dc_, old_);
-  DeleteDC(dc_);
-  DeleteObject(bitmap_);
-}
-
-void MemoryPicture::Fill(COLORREF colour) {
-  for (int i = 0; i < width_ * height_; ++i) bits_[i] = Rgb32(colour);
-}
-
 int MemoryPicture::CountOther(const RECT& rect, COLORREF colour) const {
   int n = 0;
   for (int y = rect.top; y < rect.bottom; ++y)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "form_monitor.h"
+#include "memory_dib.h"
 
 namespace voded::test {
 
@@ -29,36 +30,29 @@ class ScriptedLink : public MonitorLink {
   std::vector<Request> requests_;
 };
 
-// A 32-bit top-down DIB section selected into a memory DC.
+inline std::uint32_t Rgb32(COLORREF c) {
+  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// The shared memory DIB, read as 0x00RRGGBB values.
 class MemoryPicture {
  public:
-  MemoryPicture(int width, int height);
-  ~MemoryPicture();
-  MemoryPicture(const MemoryPicture&) = delete;
-  MemoryPicture& operator=(const MemoryPicture&) = delete;
+  MemoryPicture(int width, int height) : dib_(width, height) {}
 
-  HDC Dc() const { return dc_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  HDC Dc() const { return dib_.Dc(); }
+  int Width() const { return dib_.Width(); }
+  int Height() const { return dib_.Height(); }
   // 0x00RRGGBB.
-  std::uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
-  void Fill(COLORREF colour);
+  std::uint32_t At(int x, int y) const { return Rgb32(dib_.At(x, y)); }
+  void Fill(COLORREF colour) { dib_.Fill(colour); }
   // Pixels of `rect` that are not `colour`.
   int CountOther(const RECT& rect, COLORREF colour) const;
   // Pixels of `rect` close to `colour` (each channel within `tolerance`).
   int CountNear(const RECT& rect, COLORREF colour, int tolerance) const;
 
  private:
-  int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
+  MemoryDib dib_;
 };
-
-inline std::uint32_t Rgb32(COLORREF c) {
-  return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-}
 
 // The client area of `form` as WM_PRINT paints it, windowed children included.
 std::unique_ptr<MemoryPicture> PrintClient(TCustomForm* form);
