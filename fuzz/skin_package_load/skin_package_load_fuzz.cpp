@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -31,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.Count() != 0) std::abort();
     return 0;
   }
+  // Reading by name gives the first member of that name, so a repeated name
+  // is read once: distinct members can never add up to more than the data.
   std::int64_t total = 0;
   TMemoryStream member;
+  std::set<String> read;
   for (int i = 0; i < reader.Count(); ++i) {
+    if (!read.insert(reader.Names()->Get(i)).second) continue;
     reader.readfile(reader.Names()->Get(i), &member);
     total += member.Size();
   }
