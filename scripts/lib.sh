@@ -65,14 +65,25 @@ voded_wineserver_socket() {
   echo "/tmp/.wine-$(id -u)/server-$dev-$inode/socket"
 }
 
+# ccache, when present, shares compiled objects between checkouts (paths are made relative
+# to each checkout, so worktrees hit each other's cache).
+voded_launcher() {
+  if command -v ccache >/dev/null 2>&1; then
+    export CCACHE_BASEDIR="$VODED_ROOT" CCACHE_NOHASHDIR=1
+    echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+  fi
+}
+
 voded_configure_windows() {
-  cmake -S "$VODED_ROOT" -B "$VODED_BUILD/win" -G Ninja \
+  # shellcheck disable=SC2046
+  cmake -S "$VODED_ROOT" -B "$VODED_BUILD/win" -G Ninja $(voded_launcher) \
     -DCMAKE_TOOLCHAIN_FILE="$VODED_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
 voded_configure_native() {
-  cmake -S "$VODED_ROOT" -B "$VODED_BUILD/native" -G Ninja \
+  # shellcheck disable=SC2046
+  cmake -S "$VODED_ROOT" -B "$VODED_BUILD/native" -G Ninja $(voded_launcher) \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DVODED_SANITIZE=ON -DVODED_FUZZ=ON "$@" >/dev/null
 }
