@@ -674,6 +674,12 @@ GdiKindCounts GdiLeakScope::Growth() const {
   return growth;
 }
 
+long GdiLeakScope::TotalGrowth() const {
+  long total = 0;
+  for (long n : Growth()) total += n;
+  return total;
+}
+
 ::testing::AssertionResult GdiLeakScope::NothingGrew() const {
   if (!GdiCountingActive())
     return ::testing::AssertionFailure() << "GDI counting is not active in this executable";

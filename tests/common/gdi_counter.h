@@ -70,6 +70,9 @@ class GdiLeakScope {
 
   // Live count now minus live count when the scope began, per kind.
   GdiKindCounts Growth() const;
+  long Growth(GdiKind kind) const { return Growth()[static_cast<std::size_t>(kind)]; }
+  // All kinds together.
+  long TotalGrowth() const;
   // Success when no kind grew. The failure names the kinds that grew and the creating calls
   // of handles made in the scope that are still alive. Fails too when counting is not active.
   ::testing::AssertionResult NothingGrew() const;
