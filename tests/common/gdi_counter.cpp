@@ -14,88 +14,86 @@
 namespace voded::test {
 namespace {
 
-// Every wrapped entry point: (DLL, function). Adding one needs its wrapper below too.
-#define VODED_COUNTED_IMPORTS(X)      \
-  X(gdi32, CreateBitmap)              \
-  X(gdi32, CreateBitmapIndirect)      \
-  X(gdi32, CreateCompatibleBitmap)    \
-  X(gdi32, CreateDIBitmap)            \
-  X(gdi32, CreateDIBSection)          \
-  X(gdi32, CreateDiscardableBitmap)   \
-  X(gdi32, CreateSolidBrush)          \
-  X(gdi32, CreateHatchBrush)          \
-  X(gdi32, CreatePatternBrush)        \
-  X(gdi32, CreateBrushIndirect)       \
-  X(gdi32, CreateDIBPatternBrush)     \
-  X(gdi32, CreateDIBPatternBrushPt)   \
-  X(gdi32, CreatePen)                 \
-  X(gdi32, CreatePenIndirect)         \
-  X(gdi32, ExtCreatePen)              \
-  X(gdi32, CreateFontA)               \
-  X(gdi32, CreateFontW)               \
-  X(gdi32, CreateFontIndirectA)       \
-  X(gdi32, CreateFontIndirectW)       \
-  X(gdi32, CreateFontIndirectExA)     \
-  X(gdi32, CreateFontIndirectExW)     \
-  X(gdi32, CreateRectRgn)             \
-  X(gdi32, CreateRectRgnIndirect)     \
-  X(gdi32, CreateEllipticRgn)         \
-  X(gdi32, CreateEllipticRgnIndirect) \
-  X(gdi32, CreateRoundRectRgn)        \
-  X(gdi32, CreatePolygonRgn)          \
-  X(gdi32, CreatePolyPolygonRgn)      \
-  X(gdi32, ExtCreateRegion)           \
-  X(gdi32, PathToRegion)              \
-  X(gdi32, CreatePalette)             \
-  X(gdi32, CreateHalftonePalette)     \
-  X(gdi32, CreateCompatibleDC)        \
-  X(gdi32, CreateDCA)                 \
-  X(gdi32, CreateDCW)                 \
-  X(gdi32, CreateICA)                 \
-  X(gdi32, CreateICW)                 \
-  X(gdi32, DeleteObject)              \
-  X(gdi32, DeleteDC)                  \
-  X(user32, GetDC)                    \
-  X(user32, GetDCEx)                  \
-  X(user32, GetWindowDC)              \
-  X(user32, ReleaseDC)                \
-  X(user32, BeginPaint)               \
-  X(user32, EndPaint)                 \
-  X(user32, CreateIcon)               \
-  X(user32, CreateIconIndirect)       \
-  X(user32, CreateIconFromResource)   \
-  X(user32, CreateIconFromResourceEx) \
-  X(user32, CreateCursor)             \
-  X(user32, CopyIcon)                 \
-  X(user32, GetIconInfo)              \
-  X(user32, GetIconInfoExA)           \
-  X(user32, GetIconInfoExW)           \
-  X(user32, DestroyIcon)              \
-  X(user32, DestroyCursor)            \
-  X(user32, LoadBitmapA)              \
-  X(user32, LoadBitmapW)              \
-  X(user32, LoadImageA)               \
-  X(user32, LoadImageW)               \
-  X(user32, CopyImage)                \
-  X(user32, SetWindowRgn)             \
-  X(user32, RegisterClassA)           \
-  X(user32, RegisterClassW)           \
-  X(user32, RegisterClassExA)         \
-  X(user32, RegisterClassExW)         \
-  X(comctl32, ImageList_Create)       \
-  X(comctl32, ImageList_Duplicate)    \
-  X(comctl32, ImageList_Merge)        \
-  X(comctl32, ImageList_LoadImageA)   \
-  X(comctl32, ImageList_LoadImageW)   \
-  X(comctl32, ImageList_GetIcon)      \
-  X(comctl32, ImageList_Destroy)
+// Every wrapped entry point. MADE(dll, function, kind): returns a new handle of that kind.
+// GONE(dll, function, kind): releases its one handle argument, returning nonzero on success.
+// OWN(dll, function): its wrapper below is written out.
+#define VODED_COUNTED_IMPORTS(MADE, GONE, OWN)    \
+  MADE(gdi32, CreateBitmap, Bitmap)               \
+  MADE(gdi32, CreateBitmapIndirect, Bitmap)       \
+  MADE(gdi32, CreateCompatibleBitmap, Bitmap)     \
+  MADE(gdi32, CreateDIBitmap, Bitmap)             \
+  MADE(gdi32, CreateDIBSection, Bitmap)           \
+  MADE(gdi32, CreateDiscardableBitmap, Bitmap)    \
+  MADE(gdi32, CreateSolidBrush, Brush)            \
+  MADE(gdi32, CreateHatchBrush, Brush)            \
+  MADE(gdi32, CreatePatternBrush, Brush)          \
+  MADE(gdi32, CreateBrushIndirect, Brush)         \
+  MADE(gdi32, CreateDIBPatternBrush, Brush)       \
+  MADE(gdi32, CreateDIBPatternBrushPt, Brush)     \
+  MADE(gdi32, CreatePen, Pen)                     \
+  MADE(gdi32, CreatePenIndirect, Pen)             \
+  MADE(gdi32, ExtCreatePen, Pen)                  \
+  MADE(gdi32, CreateFontA, Font)                  \
+  MADE(gdi32, CreateFontW, Font)                  \
+  MADE(gdi32, CreateFontIndirectA, Font)          \
+  MADE(gdi32, CreateFontIndirectW, Font)          \
+  MADE(gdi32, CreateFontIndirectExA, Font)        \
+  MADE(gdi32, CreateFontIndirectExW, Font)        \
+  MADE(gdi32, CreateRectRgn, Region)              \
+  MADE(gdi32, CreateRectRgnIndirect, Region)      \
+  MADE(gdi32, CreateEllipticRgn, Region)          \
+  MADE(gdi32, CreateEllipticRgnIndirect, Region)  \
+  MADE(gdi32, CreateRoundRectRgn, Region)         \
+  MADE(gdi32, CreatePolygonRgn, Region)           \
+  MADE(gdi32, CreatePolyPolygonRgn, Region)       \
+  MADE(gdi32, ExtCreateRegion, Region)            \
+  MADE(gdi32, PathToRegion, Region)               \
+  MADE(gdi32, CreatePalette, Palette)             \
+  MADE(gdi32, CreateHalftonePalette, Palette)     \
+  MADE(gdi32, CreateCompatibleDC, DC)             \
+  MADE(gdi32, CreateDCA, DC)                      \
+  MADE(gdi32, CreateDCW, DC)                      \
+  MADE(gdi32, CreateICA, DC)                      \
+  MADE(gdi32, CreateICW, DC)                      \
+  OWN(gdi32, DeleteObject)                        \
+  GONE(gdi32, DeleteDC, DC)                       \
+  MADE(user32, GetDC, WindowDC)                   \
+  OWN(user32, GetDCEx)                            \
+  MADE(user32, GetWindowDC, WindowDC)             \
+  OWN(user32, ReleaseDC)                          \
+  MADE(user32, BeginPaint, PaintDC)               \
+  OWN(user32, EndPaint)                           \
+  MADE(user32, CreateIcon, Icon)                  \
+  MADE(user32, CreateIconIndirect, Icon)          \
+  MADE(user32, CreateIconFromResource, Icon)      \
+  OWN(user32, CreateIconFromResourceEx)           \
+  MADE(user32, CreateCursor, Icon)                \
+  MADE(user32, CopyIcon, Icon)                    \
+  OWN(user32, GetIconInfo)                        \
+  OWN(user32, GetIconInfoExA)                     \
+  OWN(user32, GetIconInfoExW)                     \
+  GONE(user32, DestroyIcon, Icon)                 \
+  GONE(user32, DestroyCursor, Icon)               \
+  MADE(user32, LoadBitmapA, Bitmap)               \
+  MADE(user32, LoadBitmapW, Bitmap)               \
+  OWN(user32, LoadImageA)                         \
+  OWN(user32, LoadImageW)                         \
+  OWN(user32, CopyImage)                          \
+  OWN(user32, SetWindowRgn)                       \
+  OWN(user32, RegisterClassA)                     \
+  OWN(user32, RegisterClassW)                     \
+  OWN(user32, RegisterClassExA)                   \
+  OWN(user32, RegisterClassExW)                   \
+  MADE(comctl32, ImageList_Create, ImageList)     \
+  MADE(comctl32, ImageList_Duplicate, ImageList)  \
+  MADE(comctl32, ImageList_Merge, ImageList)      \
+  MADE(comctl32, ImageList_LoadImageA, ImageList) \
+  MADE(comctl32, ImageList_LoadImageW, ImageList) \
+  MADE(comctl32, ImageList_GetIcon, Icon)         \
+  GONE(comctl32, ImageList_Destroy, ImageList)
 
-enum class Slot {
-#define VODED_SLOT(dll, name) name,
-  VODED_COUNTED_IMPORTS(VODED_SLOT)
-#undef VODED_SLOT
-      Count
-};
+#define VODED_SLOT(dll, name, ...) name,
+enum class Slot { VODED_COUNTED_IMPORTS(VODED_SLOT, VODED_SLOT, VODED_SLOT) Count };
 
 constexpr std::size_t kSlots = static_cast<std::size_t>(Slot::Count);
 
@@ -104,11 +102,9 @@ struct SlotName {
   const char* function;
 };
 
+#define VODED_SLOT_NAME(dll, name, ...) {#dll ".dll", #name},
 constexpr SlotName kSlotNames[kSlots] = {
-#define VODED_SLOT_NAME(dll, name) {#dll ".dll", #name},
-    VODED_COUNTED_IMPORTS(VODED_SLOT_NAME)
-#undef VODED_SLOT_NAME
-};
+    VODED_COUNTED_IMPORTS(VODED_SLOT_NAME, VODED_SLOT_NAME, VODED_SLOT_NAME)};
 
 // The addresses the loader bound, kept before the table entries are pointed elsewhere.
 std::uintptr_t g_real[kSlots] = {};
@@ -197,12 +193,8 @@ void Gone(const void* handle, const GdiKind (&kinds)[N], bool handedOver) noexce
 
 constexpr GdiKind kObjectKinds[] = {GdiKind::Bitmap, GdiKind::Brush,  GdiKind::Pen,
                                     GdiKind::Font,   GdiKind::Region, GdiKind::Palette};
-constexpr GdiKind kDC[] = {GdiKind::DC};
 constexpr GdiKind kWindowDC[] = {GdiKind::WindowDC};
 constexpr GdiKind kPaintDC[] = {GdiKind::PaintDC};
-constexpr GdiKind kIcon[] = {GdiKind::Icon};
-constexpr GdiKind kImageList[] = {GdiKind::ImageList};
-constexpr GdiKind kBitmap[] = {GdiKind::Bitmap};
 constexpr GdiKind kRegion[] = {GdiKind::Region};
 constexpr GdiKind kBrush[] = {GdiKind::Brush};
 
@@ -214,189 +206,50 @@ bool IsImageType(UINT type) {
   return type == IMAGE_BITMAP || type == IMAGE_ICON || type == IMAGE_CURSOR;
 }
 
-template <class T>
-T Object(T handle, GdiKind kind, Slot creator) {
-  Made(handle, kind, creator);
-  return handle;
-}
+// Wrappers of the functions that return a new handle of one kind.
+template <Slot S, GdiKind K, class F>
+struct Maker;
+template <Slot S, GdiKind K, class R, class... A>
+struct Maker<S, K, R(WINAPI*)(A...)> {
+  static R WINAPI Hook(A... args) {
+    const R handle = Real<R(WINAPI*)(A...)>(S)(args...);
+    Made(handle, K, S);
+    return handle;
+  }
+};
 
-// ---- gdi32: objects ----
+// Wrappers of the functions that release their one handle argument.
+template <Slot S, GdiKind K, class F>
+struct Releaser;
+template <Slot S, GdiKind K, class R, class H>
+struct Releaser<S, K, R(WINAPI*)(H)> {
+  static R WINAPI Hook(H handle) {
+    const R ok = Real<R(WINAPI*)(H)>(S)(handle);
+    const GdiKind kinds[] = {K};
+    if (ok) Gone(handle, kinds, false);
+    return ok;
+  }
+};
 
-HBITMAP WINAPI HookCreateBitmap(int w, int h, UINT planes, UINT bits, const void* data) {
-  return Object(VODED_REAL(CreateBitmap)(w, h, planes, bits, data), GdiKind::Bitmap,
-                Slot::CreateBitmap);
-}
-HBITMAP WINAPI HookCreateBitmapIndirect(const BITMAP* bm) {
-  return Object(VODED_REAL(CreateBitmapIndirect)(bm), GdiKind::Bitmap, Slot::CreateBitmapIndirect);
-}
-HBITMAP WINAPI HookCreateCompatibleBitmap(HDC dc, int w, int h) {
-  return Object(VODED_REAL(CreateCompatibleBitmap)(dc, w, h), GdiKind::Bitmap,
-                Slot::CreateCompatibleBitmap);
-}
-HBITMAP WINAPI HookCreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init,
-                                  const void* bits, const BITMAPINFO* info, UINT usage) {
-  return Object(VODED_REAL(CreateDIBitmap)(dc, header, init, bits, info, usage), GdiKind::Bitmap,
-                Slot::CreateDIBitmap);
-}
-HBITMAP WINAPI HookCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                                    HANDLE section, DWORD offset) {
-  return Object(VODED_REAL(CreateDIBSection)(dc, info, usage, bits, section, offset),
-                GdiKind::Bitmap, Slot::CreateDIBSection);
-}
-HBITMAP WINAPI HookCreateDiscardableBitmap(HDC dc, int w, int h) {
-  return Object(VODED_REAL(CreateDiscardableBitmap)(dc, w, h), GdiKind::Bitmap,
-                Slot::CreateDiscardableBitmap);
-}
-HBRUSH WINAPI HookCreateSolidBrush(COLORREF colour) {
-  return Object(VODED_REAL(CreateSolidBrush)(colour), GdiKind::Brush, Slot::CreateSolidBrush);
-}
-HBRUSH WINAPI HookCreateHatchBrush(int hatch, COLORREF colour) {
-  return Object(VODED_REAL(CreateHatchBrush)(hatch, colour), GdiKind::Brush,
-                Slot::CreateHatchBrush);
-}
-HBRUSH WINAPI HookCreatePatternBrush(HBITMAP bitmap) {
-  return Object(VODED_REAL(CreatePatternBrush)(bitmap), GdiKind::Brush, Slot::CreatePatternBrush);
-}
-HBRUSH WINAPI HookCreateBrushIndirect(const LOGBRUSH* lb) {
-  return Object(VODED_REAL(CreateBrushIndirect)(lb), GdiKind::Brush, Slot::CreateBrushIndirect);
-}
-HBRUSH WINAPI HookCreateDIBPatternBrush(HGLOBAL packed, UINT usage) {
-  return Object(VODED_REAL(CreateDIBPatternBrush)(packed, usage), GdiKind::Brush,
-                Slot::CreateDIBPatternBrush);
-}
-HBRUSH WINAPI HookCreateDIBPatternBrushPt(const void* packed, UINT usage) {
-  return Object(VODED_REAL(CreateDIBPatternBrushPt)(packed, usage), GdiKind::Brush,
-                Slot::CreateDIBPatternBrushPt);
-}
-HPEN WINAPI HookCreatePen(int style, int width, COLORREF colour) {
-  return Object(VODED_REAL(CreatePen)(style, width, colour), GdiKind::Pen, Slot::CreatePen);
-}
-HPEN WINAPI HookCreatePenIndirect(const LOGPEN* lp) {
-  return Object(VODED_REAL(CreatePenIndirect)(lp), GdiKind::Pen, Slot::CreatePenIndirect);
-}
-HPEN WINAPI HookExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* lb, DWORD count,
-                             const DWORD* dashes) {
-  return Object(VODED_REAL(ExtCreatePen)(style, width, lb, count, dashes), GdiKind::Pen,
-                Slot::ExtCreatePen);
-}
-HFONT WINAPI HookCreateFontA(int h, int w, int esc, int orient, int weight, DWORD italic,
-                             DWORD underline, DWORD strike, DWORD charset, DWORD out, DWORD clip,
-                             DWORD quality, DWORD pitch, LPCSTR face) {
-  return Object(VODED_REAL(CreateFontA)(h, w, esc, orient, weight, italic, underline, strike,
-                                        charset, out, clip, quality, pitch, face),
-                GdiKind::Font, Slot::CreateFontA);
-}
-HFONT WINAPI HookCreateFontW(int h, int w, int esc, int orient, int weight, DWORD italic,
-                             DWORD underline, DWORD strike, DWORD charset, DWORD out, DWORD clip,
-                             DWORD quality, DWORD pitch, LPCWSTR face) {
-  return Object(VODED_REAL(CreateFontW)(h, w, esc, orient, weight, italic, underline, strike,
-                                        charset, out, clip, quality, pitch, face),
-                GdiKind::Font, Slot::CreateFontW);
-}
-HFONT WINAPI HookCreateFontIndirectA(const LOGFONTA* lf) {
-  return Object(VODED_REAL(CreateFontIndirectA)(lf), GdiKind::Font, Slot::CreateFontIndirectA);
-}
-HFONT WINAPI HookCreateFontIndirectW(const LOGFONTW* lf) {
-  return Object(VODED_REAL(CreateFontIndirectW)(lf), GdiKind::Font, Slot::CreateFontIndirectW);
-}
-HFONT WINAPI HookCreateFontIndirectExA(const ENUMLOGFONTEXDVA* lf) {
-  return Object(VODED_REAL(CreateFontIndirectExA)(lf), GdiKind::Font, Slot::CreateFontIndirectExA);
-}
-HFONT WINAPI HookCreateFontIndirectExW(const ENUMLOGFONTEXDVW* lf) {
-  return Object(VODED_REAL(CreateFontIndirectExW)(lf), GdiKind::Font, Slot::CreateFontIndirectExW);
-}
-HRGN WINAPI HookCreateRectRgn(int l, int t, int r, int b) {
-  return Object(VODED_REAL(CreateRectRgn)(l, t, r, b), GdiKind::Region, Slot::CreateRectRgn);
-}
-HRGN WINAPI HookCreateRectRgnIndirect(const RECT* rect) {
-  return Object(VODED_REAL(CreateRectRgnIndirect)(rect), GdiKind::Region,
-                Slot::CreateRectRgnIndirect);
-}
-HRGN WINAPI HookCreateEllipticRgn(int l, int t, int r, int b) {
-  return Object(VODED_REAL(CreateEllipticRgn)(l, t, r, b), GdiKind::Region,
-                Slot::CreateEllipticRgn);
-}
-HRGN WINAPI HookCreateEllipticRgnIndirect(const RECT* rect) {
-  return Object(VODED_REAL(CreateEllipticRgnIndirect)(rect), GdiKind::Region,
-                Slot::CreateEllipticRgnIndirect);
-}
-HRGN WINAPI HookCreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
-  return Object(VODED_REAL(CreateRoundRectRgn)(l, t, r, b, w, h), GdiKind::Region,
-                Slot::CreateRoundRectRgn);
-}
-HRGN WINAPI HookCreatePolygonRgn(const POINT* points, int count, int mode) {
-  return Object(VODED_REAL(CreatePolygonRgn)(points, count, mode), GdiKind::Region,
-                Slot::CreatePolygonRgn);
-}
-HRGN WINAPI HookCreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons,
-                                     int mode) {
-  return Object(VODED_REAL(CreatePolyPolygonRgn)(points, counts, polygons, mode), GdiKind::Region,
-                Slot::CreatePolyPolygonRgn);
-}
-HRGN WINAPI HookExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data) {
-  return Object(VODED_REAL(ExtCreateRegion)(xform, size, data), GdiKind::Region,
-                Slot::ExtCreateRegion);
-}
-HRGN WINAPI HookPathToRegion(HDC dc) {
-  return Object(VODED_REAL(PathToRegion)(dc), GdiKind::Region, Slot::PathToRegion);
-}
-HPALETTE WINAPI HookCreatePalette(const LOGPALETTE* lp) {
-  return Object(VODED_REAL(CreatePalette)(lp), GdiKind::Palette, Slot::CreatePalette);
-}
-HPALETTE WINAPI HookCreateHalftonePalette(HDC dc) {
-  return Object(VODED_REAL(CreateHalftonePalette)(dc), GdiKind::Palette,
-                Slot::CreateHalftonePalette);
-}
+// ---- the wrappers with rules of their own ----
+
 BOOL WINAPI HookDeleteObject(HGDIOBJ object) {
   const BOOL ok = VODED_REAL(DeleteObject)(object);
   if (ok) Gone(object, kObjectKinds, false);
   return ok;
 }
 
-// ---- gdi32: DCs ----
-
-HDC WINAPI HookCreateCompatibleDC(HDC dc) {
-  return Object(VODED_REAL(CreateCompatibleDC)(dc), GdiKind::DC, Slot::CreateCompatibleDC);
-}
-HDC WINAPI HookCreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
-  return Object(VODED_REAL(CreateDCA)(driver, device, port, mode), GdiKind::DC, Slot::CreateDCA);
-}
-HDC WINAPI HookCreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode) {
-  return Object(VODED_REAL(CreateDCW)(driver, device, port, mode), GdiKind::DC, Slot::CreateDCW);
-}
-HDC WINAPI HookCreateICA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode) {
-  return Object(VODED_REAL(CreateICA)(driver, device, port, mode), GdiKind::DC, Slot::CreateICA);
-}
-HDC WINAPI HookCreateICW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode) {
-  return Object(VODED_REAL(CreateICW)(driver, device, port, mode), GdiKind::DC, Slot::CreateICW);
-}
-BOOL WINAPI HookDeleteDC(HDC dc) {
-  const BOOL ok = VODED_REAL(DeleteDC)(dc);
-  if (ok) Gone(dc, kDC, false);
-  return ok;
-}
-
-// ---- user32: window and paint DCs ----
-
-HDC WINAPI HookGetDC(HWND window) {
-  return Object(VODED_REAL(GetDC)(window), GdiKind::WindowDC, Slot::GetDC);
-}
 HDC WINAPI HookGetDCEx(HWND window, HRGN clip, DWORD flags) {
   // With DCX_INTERSECTRGN or DCX_EXCLUDERGN the system takes the clip region and deletes it.
   HDC dc = VODED_REAL(GetDCEx)(window, clip, flags);
   if (dc && clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) Gone(clip, kRegion, true);
-  return Object(dc, GdiKind::WindowDC, Slot::GetDCEx);
-}
-HDC WINAPI HookGetWindowDC(HWND window) {
-  return Object(VODED_REAL(GetWindowDC)(window), GdiKind::WindowDC, Slot::GetWindowDC);
+  Made(dc, GdiKind::WindowDC, Slot::GetDCEx);
+  return dc;
 }
 int WINAPI HookReleaseDC(HWND window, HDC dc) {
   const int released = VODED_REAL(ReleaseDC)(window, dc);
   if (released) Gone(dc, kWindowDC, false);
   return released;
-}
-HDC WINAPI HookBeginPaint(HWND window, PAINTSTRUCT* ps) {
-  return Object(VODED_REAL(BeginPaint)(window, ps), GdiKind::PaintDC, Slot::BeginPaint);
 }
 BOOL WINAPI HookEndPaint(HWND window, const PAINTSTRUCT* ps) {
   HDC dc = ps ? ps->hdc : nullptr;
@@ -407,32 +260,13 @@ BOOL WINAPI HookEndPaint(HWND window, const PAINTSTRUCT* ps) {
 
 // ---- user32: icons, cursors and loaded images ----
 
-HICON WINAPI HookCreateIcon(HINSTANCE instance, int w, int h, BYTE planes, BYTE bits,
-                            const BYTE* andBits, const BYTE* xorBits) {
-  return Object(VODED_REAL(CreateIcon)(instance, w, h, planes, bits, andBits, xorBits),
-                GdiKind::Icon, Slot::CreateIcon);
-}
-HICON WINAPI HookCreateIconIndirect(ICONINFO* info) {
-  return Object(VODED_REAL(CreateIconIndirect)(info), GdiKind::Icon, Slot::CreateIconIndirect);
-}
-HICON WINAPI HookCreateIconFromResource(BYTE* bits, DWORD size, BOOL icon, DWORD version) {
-  return Object(VODED_REAL(CreateIconFromResource)(bits, size, icon, version), GdiKind::Icon,
-                Slot::CreateIconFromResource);
-}
 HICON WINAPI HookCreateIconFromResourceEx(BYTE* bits, DWORD size, BOOL icon, DWORD version, int w,
                                           int h, UINT flags) {
   HICON made = VODED_REAL(CreateIconFromResourceEx)(bits, size, icon, version, w, h, flags);
   // A shared icon belongs to the system.
   if (flags & LR_SHARED) return made;
-  return Object(made, GdiKind::Icon, Slot::CreateIconFromResourceEx);
-}
-HCURSOR WINAPI HookCreateCursor(HINSTANCE instance, int x, int y, int w, int h, const void* andBits,
-                                const void* xorBits) {
-  return Object(VODED_REAL(CreateCursor)(instance, x, y, w, h, andBits, xorBits), GdiKind::Icon,
-                Slot::CreateCursor);
-}
-HICON WINAPI HookCopyIcon(HICON icon) {
-  return Object(VODED_REAL(CopyIcon)(icon), GdiKind::Icon, Slot::CopyIcon);
+  Made(made, GdiKind::Icon, Slot::CreateIconFromResourceEx);
+  return made;
 }
 // The caller owns the two bitmaps GetIconInfo fills in.
 template <class Info>
@@ -454,22 +288,6 @@ BOOL WINAPI HookGetIconInfoExW(HICON icon, ICONINFOEXW* info) {
   const BOOL ok = VODED_REAL(GetIconInfoExW)(icon, info);
   if (ok && info) MadeIconBitmaps(info, Slot::GetIconInfoExW);
   return ok;
-}
-BOOL WINAPI HookDestroyIcon(HICON icon) {
-  const BOOL ok = VODED_REAL(DestroyIcon)(icon);
-  if (ok) Gone(icon, kIcon, false);
-  return ok;
-}
-BOOL WINAPI HookDestroyCursor(HCURSOR cursor) {
-  const BOOL ok = VODED_REAL(DestroyCursor)(cursor);
-  if (ok) Gone(cursor, kIcon, false);
-  return ok;
-}
-HBITMAP WINAPI HookLoadBitmapA(HINSTANCE instance, LPCSTR name) {
-  return Object(VODED_REAL(LoadBitmapA)(instance, name), GdiKind::Bitmap, Slot::LoadBitmapA);
-}
-HBITMAP WINAPI HookLoadBitmapW(HINSTANCE instance, LPCWSTR name) {
-  return Object(VODED_REAL(LoadBitmapW)(instance, name), GdiKind::Bitmap, Slot::LoadBitmapW);
 }
 HANDLE Loaded(HANDLE image, UINT type, UINT flags, Slot creator) {
   if (IsImageType(type) && !(flags & LR_SHARED)) Made(image, ImageKind(type), creator);
@@ -530,47 +348,19 @@ ATOM WINAPI HookRegisterClassExW(const WNDCLASSEXW* wc) {
   return atom;
 }
 
-// ---- comctl32: image lists (ImageList_Add and friends copy: the caller keeps its bitmaps) ----
-
-HIMAGELIST WINAPI HookImageList_Create(int w, int h, UINT flags, int initial, int grow) {
-  return Object(VODED_REAL(ImageList_Create)(w, h, flags, initial, grow), GdiKind::ImageList,
-                Slot::ImageList_Create);
-}
-HIMAGELIST WINAPI HookImageList_Duplicate(HIMAGELIST list) {
-  return Object(VODED_REAL(ImageList_Duplicate)(list), GdiKind::ImageList,
-                Slot::ImageList_Duplicate);
-}
-HIMAGELIST WINAPI HookImageList_Merge(HIMAGELIST a, int ia, HIMAGELIST b, int ib, int dx, int dy) {
-  return Object(VODED_REAL(ImageList_Merge)(a, ia, b, ib, dx, dy), GdiKind::ImageList,
-                Slot::ImageList_Merge);
-}
-HIMAGELIST WINAPI HookImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int cx, int grow,
-                                           COLORREF mask, UINT type, UINT flags) {
-  return Object(VODED_REAL(ImageList_LoadImageA)(instance, name, cx, grow, mask, type, flags),
-                GdiKind::ImageList, Slot::ImageList_LoadImageA);
-}
-HIMAGELIST WINAPI HookImageList_LoadImageW(HINSTANCE instance, LPCWSTR name, int cx, int grow,
-                                           COLORREF mask, UINT type, UINT flags) {
-  return Object(VODED_REAL(ImageList_LoadImageW)(instance, name, cx, grow, mask, type, flags),
-                GdiKind::ImageList, Slot::ImageList_LoadImageW);
-}
-HICON WINAPI HookImageList_GetIcon(HIMAGELIST list, int index, UINT flags) {
-  return Object(VODED_REAL(ImageList_GetIcon)(list, index, flags), GdiKind::Icon,
-                Slot::ImageList_GetIcon);
-}
-BOOL WINAPI HookImageList_Destroy(HIMAGELIST list) {
-  const BOOL ok = VODED_REAL(ImageList_Destroy)(list);
-  if (ok) Gone(list, kImageList, false);
-  return ok;
-}
-
 #undef VODED_REAL
 
-const std::uintptr_t kHooks[kSlots] = {
-#define VODED_HOOK(dll, name) reinterpret_cast<std::uintptr_t>(&Hook##name),
-    VODED_COUNTED_IMPORTS(VODED_HOOK)
-#undef VODED_HOOK
-};
+#define VODED_MADE(dll, name, kind) \
+  reinterpret_cast<std::uintptr_t>(&Maker<Slot::name, GdiKind::kind, decltype(&::name)>::Hook),
+#define VODED_GONE(dll, name, kind) \
+  reinterpret_cast<std::uintptr_t>(&Releaser<Slot::name, GdiKind::kind, decltype(&::name)>::Hook),
+#define VODED_OWN(dll, name) reinterpret_cast<std::uintptr_t>(&Hook##name),
+const std::uintptr_t kHooks[kSlots] = {VODED_COUNTED_IMPORTS(VODED_MADE, VODED_GONE, VODED_OWN)};
+#undef VODED_MADE
+#undef VODED_GONE
+#undef VODED_OWN
+#undef VODED_SLOT
+#undef VODED_SLOT_NAME
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {

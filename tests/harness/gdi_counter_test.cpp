@@ -324,6 +324,19 @@ TEST(GdiCounter, ImageListsCopyWhatIsAddedAndGiveOutIcons) {
   EXPECT_TRUE(scope.NothingGrew());
 }
 
+TEST(GdiCounter, ADCStillLentWhenItsWindowGoesIsReported) {
+  HWND window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  const GdiLeakScope scope;
+  HDC dc = GetDC(window);
+  ASSERT_NE(dc, nullptr);
+  DestroyWindow(window);
+  // The system took the DC back with the window: the late release fails, and the borrower
+  // never gave it back while it could.
+  EXPECT_EQ(ReleaseDC(window, dc), 0);
+  EXPECT_EQ(Show(scope.Growth()), Show(Only(GdiKind::WindowDC, 1)));
+}
+
 // Paints through BeginPaint/EndPaint and lends its own DC twice.
 LRESULT CALLBACK OwnDcProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
