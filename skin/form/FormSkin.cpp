@@ -149,12 +149,16 @@ void TVuvAdidForm::InitSkin(TSkinData* SkinData) {
   Subclass();
 
   if (FSkinFrame) {
-    FMenuHandle = GetMenu(FHandle);
     // The skinned menu bar is a later unit: until then the system keeps the window's menu
     // and no menu strip is reserved.
+    FMenuHandle = GetMenu(FHandle);
+    InitSkinData();
+    // A skin without a title strip leaves the whole frame to the system.
+    if (FBorderStyle != sbsNone && FTopHeight <= 0) FSkinFrame = 0;
+  }
+  if (FSkinFrame) {
     bool mdiMax = FormManagerLink() && FormManagerLink()->MDIMaximized();
     if (!(IsMDIChild() && mdiMax) && FWindowState != swsMin) EnableSysbtn(false);
-    InitSkinData();
   } else {
     FState = fsSkinned;
   }
