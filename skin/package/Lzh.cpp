@@ -101,6 +101,8 @@ struct TLZH::State {
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
+  // The nodes of the last symbol's code, for update (a path is shorter than T).
+  std::int16_t path[T + 2];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
   int putlen;
   std::uint32_t textsize;
@@ -299,51 +301,77 @@ void TLZH::reconst() {
   }
 }
 
-inline void TLZH::update(int c) {
+// The swap that keeps the sibling order when c has overtaken the nodes after
+// it: with the last node l of a lower frequency. Returns l.
+inline int TLZH::Promote(int c, unsigned k) {
   State& s = *FState;
-  if (s.freq[R] == MAX_FREQ) reconst();
   std::uint16_t* const freq = s.freq;
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
-  c = prnt[c + T];
-  do {
-    const unsigned k = ++freq[c];
-    // Keep the sibling order: swap with the last node of a lower frequency.
-    // Usually there is none, and the branch lets the walk run ahead.
-    if (k > freq[c + 1]) {
-      const int l = c + 1 + CountBelow(freq + c + 2, k);
-      freq[c] = freq[l];
-      freq[l] = static_cast<std::uint16_t>(k);
-      // A leaf's son is at least T: its "brother" entry is its own again.
-      const int i = son[c];
-      prnt[i] = static_cast<std::int16_t>(l);
-      prnt[i + (i < T)] = static_cast<std::int16_t>(l);
-      const int j = son[l];
-      son[l] = static_cast<std::int16_t>(i);
-      prnt[j] = static_cast<std::int16_t>(c);
-      prnt[j + (j < T)] = static_cast<std::int16_t>(c);
-      son[c] = static_cast<std::int16_t>(j);
-      c = l;
+  const int l = c + 1 + CountBelow(freq + c + 2, k);
+  freq[c] = freq[l];
+  freq[l] = static_cast<std::uint16_t>(k);
+  // A leaf's son is at least T: its "brother" entry is its own again.
+  const int i = son[c];
+  prnt[i] = static_cast<std::int16_t>(l);
+  prnt[i + (i < T)] = static_cast<std::int16_t>(l);
+  const int j = son[l];
+  son[l] = static_cast<std::int16_t>(i);
+  prnt[j] = static_cast<std::int16_t>(c);
+  prnt[j + (j < T)] = static_cast<std::int16_t>(c);
+  son[c] = static_cast<std::int16_t>(j);
+  return l;
+}
+
+// `path` holds the symbol's leaf, and before it (at lower addresses) each
+// node up to the root and then 0, as the coding step just walked them: until
+// the first swap the walk up needs no parent links.
+inline void TLZH::update(int c, const std::int16_t* path) {
+  State& s = *FState;
+  std::uint16_t* const freq = s.freq;
+  if (freq[R] == MAX_FREQ) {
+    reconst();
+    c = s.prnt[c + T];
+  } else {
+    for (c = *path;;) {
+      const unsigned k = ++freq[c];
+      // Usually nothing to swap, and the branch lets the walk run ahead.
+      if (k > freq[c + 1]) {
+        c = s.prnt[Promote(c, k)];
+        break;
+      }
+      c = *--path;
+      if (c == 0) return;
     }
-    c = prnt[c];
-  } while (c != 0);
+  }
+  while (c != 0) {
+    const unsigned k = ++freq[c];
+    if (k > freq[c + 1]) c = Promote(c, k);
+    c = s.prnt[c];
+  }
 }
 
 void TLZH::EncodeChar(unsigned c) {
   State& s = *FState;
   // Leaf to root; the bit nearest the root is sent first, so each step's
-  // bit goes above the ones collected before it.
+  // bit goes above the ones collected before it. The nodes are kept for
+  // update, leaf last.
+  std::int16_t* path = s.path + T + 1;
   std::uint32_t code = 0;
   int length = 0;
   int k = s.prnt[c + T];
+  const std::int16_t* const leaf = path;
   do {
+    *path-- = static_cast<std::int16_t>(k);
     code |= static_cast<std::uint32_t>(k & 1) << length;
     ++length;
     k = s.prnt[k];
   } while (k != R);
+  path[0] = R;
+  path[-1] = 0;
   if (length > 32) throw ElzhException("LZH : code tree too deep");
   PutBits(length, code);
-  update(static_cast<int>(c));
+  update(static_cast<int>(c), leaf);
 }
 
 void TLZH::EncodePosition(unsigned c) {
@@ -358,6 +386,11 @@ int TLZH::DecodeChar(BitInput& in) {
   if (in.len < 32) FillBits(in);
   std::uint64_t bits = in.buf;
   int len = in.len;
+  // The nodes walked, root first after a 0, for update.
+  std::int16_t* path = s.path;
+  path[0] = 0;
+  path[1] = R;
+  ++path;
   int c = son[R];
   while (c < T) {
     if (len == 0) {
@@ -369,14 +402,16 @@ int TLZH::DecodeChar(BitInput& in) {
       bits = in.buf;
       len = in.len;
     }
-    c = son[c + static_cast<int>(bits >> 63)];
+    const int node = c + static_cast<int>(bits >> 63);
+    *++path = static_cast<std::int16_t>(node);
+    c = son[node];
     bits <<= 1;
     --len;
   }
   in.buf = bits;
   in.len = len;
   c -= T;
-  update(c);
+  update(c, path);
   return c;
 }
 
@@ -436,6 +471,9 @@ void TLZH::InsertNode(int r) {
   lson[r] = rson[r] = NIL;
   int matchLength = 0;
   int matchPosition = s.match_position;
+  // Bytes 1 to 8 as one big-endian number: comparing two of them compares
+  // the strings there.
+  const std::uint64_t head = LoadBigEndian64(key + 1);
   for (;;) {
     const int q = *child;
     if (q == NIL) {
@@ -446,20 +484,25 @@ void TLZH::InsertNode(int r) {
       return;
     }
     p = q;
-    const int i = FirstDifference(key, text + p);
-    // Left when the new string is smaller; picked without a branch.
-    child = (key[i] < text[p + i] ? lson : rson) + p;
-    if (i > THRESHOLD) {
-      const int candidate = ((r - p) & (N - 1)) - 1;
-      if (i > matchLength) {
-        matchPosition = candidate;
-        matchLength = i;
-        if (i >= F) break;
-      } else if (i == matchLength && candidate < matchPosition) {
-        // The nearer of two equally long matches wins.
-        matchPosition = candidate;
-      }
+    int i;
+    bool right;
+    const std::uint64_t other = LoadBigEndian64(text + p + 1);
+    if (head != other) {
+      right = head > other;
+      i = 1 + std::countl_zero(head ^ other) / 8;
+    } else {
+      i = FirstDifference(key, text + p);
+      right = i >= F || key[i] >= text[p + i];
     }
+    // Left when the new string is smaller; picked without a branch.
+    child = (right ? rson : lson) + p;
+    // A longer match, or as long and nearer, becomes the result.
+    const int candidate = ((r - p) & (N - 1)) - 1;
+    const bool better =
+        i > THRESHOLD && (i > matchLength || (i == matchLength && candidate < matchPosition));
+    matchPosition = better ? candidate : matchPosition;
+    matchLength = better ? i : matchLength;
+    if (i >= F) break;
   }
   s.match_length = static_cast<std::int16_t>(matchLength);
   s.match_position = static_cast<std::int16_t>(matchPosition);

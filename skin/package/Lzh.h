@@ -84,7 +84,8 @@ class TLZH : public TObject {
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
-  void update(int c);
+  void update(int c, const std::int16_t* path);
+  int Promote(int c, unsigned k);
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();
