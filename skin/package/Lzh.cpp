@@ -52,13 +52,19 @@ constexpr std::uint16_t kBlock = 32768;
 // from the output.
 constexpr int kSpan = 32768;
 constexpr int kHistory = TLZH::N;
-// Slack after a buffer for wide loads and stores that run past its end.
-constexpr int kSlack = 64;
+// Slack after a buffer for wide loads and stores that run past its end (a
+// match of up to 60 bytes is copied in pieces of up to 32).
+constexpr int kSlack = 128;
 
 // Compilers turn both into one load or store and a byte swap.
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
-  std::uint64_t v = 0;
-  for (int k = 0; k < 8; ++k) v = v << 8 | p[k];
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
+    v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
+    v = (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
+  }
   return v;
 }
 
@@ -101,6 +107,9 @@ struct TLZH::State {
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
+  // prnt[prnt[i]] for every node i (0 for the root and its sons): walks up
+  // the tree take two steps a load.
+  std::int16_t gprnt[T];
   // The nodes of the last symbol's code, for update (a path is shorter than T).
   std::int16_t path[T + 2];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
@@ -268,6 +277,13 @@ void TLZH::StartHuff() {
   }
   std::fill(std::begin(s.freq) + T, std::end(s.freq), 0xFFFF);
   s.prnt[R] = 0;
+  LinkGrandparents();
+}
+
+void TLZH::LinkGrandparents() {
+  State& s = *FState;
+  for (int i = 0; i < R; ++i) s.gprnt[i] = s.prnt[s.prnt[i]];
+  s.gprnt[R] = 0;
 }
 
 void TLZH::reconst() {
@@ -299,6 +315,7 @@ void TLZH::reconst() {
     s.prnt[k] = static_cast<std::int16_t>(i);
     if (k < T) s.prnt[k + 1] = static_cast<std::int16_t>(i);
   }
+  LinkGrandparents();
 }
 
 // The swap that keeps the sibling order when c has overtaken the nodes after
@@ -320,6 +337,17 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  // The moved sons have new grandparents, and their sons new grandparents.
+  std::int16_t* const gprnt = s.gprnt;
+  const auto regrand = [&](int moved, int to) {
+    if (moved >= T) return;  // a leaf's symbol, not a node
+    gprnt[moved] = gprnt[moved + 1] = prnt[to];
+    for (const int node : {moved, moved + 1})
+      if (const int first = son[node]; first < T)
+        gprnt[first] = gprnt[first + 1] = static_cast<std::int16_t>(to);
+  };
+  regrand(i, l);
+  regrand(j, c);
   return l;
 }
 
@@ -344,10 +372,22 @@ inline void TLZH::update(int c, const std::int16_t* path) {
       if (c == 0) return;
     }
   }
+  // Two levels a round: both parents are known before either is updated.
   while (c != 0) {
-    const unsigned k = ++freq[c];
-    if (k > freq[c + 1]) c = Promote(c, k);
-    c = s.prnt[c];
+    const int up = s.prnt[c];
+    const int upup = s.gprnt[c];
+    unsigned k = ++freq[c];
+    if (k > freq[c + 1]) {
+      c = s.prnt[Promote(c, k)];
+      continue;
+    }
+    if (up == 0) return;
+    k = ++freq[up];
+    if (k > freq[up + 1]) {
+      c = s.prnt[Promote(up, k)];
+      continue;
+    }
+    c = upup;
   }
 }
 
@@ -361,12 +401,19 @@ void TLZH::EncodeChar(unsigned c) {
   int length = 0;
   int k = s.prnt[c + T];
   const std::int16_t* const leaf = path;
-  do {
+  for (;;) {
+    const int up = s.prnt[k];
+    const int upup = s.gprnt[k];
     *path-- = static_cast<std::int16_t>(k);
     code |= static_cast<std::uint32_t>(k & 1) << length;
     ++length;
-    k = s.prnt[k];
-  } while (k != R);
+    if (up == R) break;
+    *path-- = static_cast<std::int16_t>(up);
+    code |= static_cast<std::uint32_t>(up & 1) << length;
+    ++length;
+    if (upup == R) break;
+    k = upup;
+  }
   path[0] = R;
   path[-1] = 0;
   if (length > 32) throw ElzhException("LZH : code tree too deep");
@@ -645,10 +692,13 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
         // may store past the match into the slack, which later output
         // overwrites.
         for (int k = 0; k < j; k += 16) std::memcpy(out + k, from + k, 16);
-      } else if (distance >= 8) {
-        for (int k = 0; k < j; k += 8) std::memcpy(out + k, from + k, 8);
       } else {
-        for (int k = 0; k < j; ++k) out[k] = from[k];
+        // A short repeat: 32 bytes of the pattern, stored a whole number
+        // of periods apart (reading back fresh output would stall).
+        std::uint8_t pattern[32];
+        for (int k = 0; k < 32; ++k) pattern[k] = k < distance ? from[k] : pattern[k - distance];
+        const int step = 32 - 32 % distance;
+        for (int k = 0; k < j; k += step) std::memcpy(out + k, pattern, 32);
       }
       out += j;
       left -= static_cast<std::uint32_t>(j);

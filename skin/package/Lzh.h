@@ -86,6 +86,7 @@ class TLZH : public TObject {
   void reconst();
   void update(int c, const std::int16_t* path);
   int Promote(int c, unsigned k);
+  void LinkGrandparents();
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();
