@@ -67,6 +67,7 @@ class Coder {
   int DecodeChar();
   int DecodePosition();
   void Putcode(int l, std::uint16_t c);
+  void FillGetbuf();
   int GetBit();
   int GetByte();
 
@@ -174,13 +175,17 @@ void Coder::DeleteNode(int p) {
   dad[p] = NIL;
 }
 
-int Coder::GetBit() {
+void Coder::FillGetbuf() {
   while (getlen <= 8) {
     int i = ReadByte();
     if (i < 0) i = 0;
     getbuf = static_cast<std::uint16_t>(getbuf | (i << (8 - getlen)));
     getlen = static_cast<std::uint8_t>(getlen + 8);
   }
+}
+
+int Coder::GetBit() {
+  FillGetbuf();
   const int i = getbuf;
   getbuf = static_cast<std::uint16_t>(getbuf << 1);
   getlen--;
@@ -188,12 +193,7 @@ int Coder::GetBit() {
 }
 
 int Coder::GetByte() {
-  while (getlen <= 8) {
-    int i = ReadByte();
-    if (i < 0) i = 0;
-    getbuf = static_cast<std::uint16_t>(getbuf | (i << (8 - getlen)));
-    getlen = static_cast<std::uint8_t>(getlen + 8);
-  }
+  FillGetbuf();
   const int i = getbuf;
   getbuf = static_cast<std::uint16_t>(getbuf << 8);
   getlen = static_cast<std::uint8_t>(getlen - 8);
