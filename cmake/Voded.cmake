@@ -94,3 +94,18 @@ function(voded_benchmark)
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main)
   endif()
 endfunction()
+
+# voded_split_debug_info(<target>)
+# The Windows executable keeps no debug information (Wine maps the whole file); it goes to
+# <file>.debug beside it, named in the executable's .gnu_debuglink so debuggers find it.
+function(voded_split_debug_info target)
+  if(NOT VODED_WINDOWS OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  set(exe $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${exe} ${exe}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug ${exe}
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${exe}.debug ${exe}
+    VERBATIM)
+endfunction()
