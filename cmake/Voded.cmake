@@ -95,11 +95,17 @@ function(voded_benchmark)
   endif()
 endfunction()
 
-# voded_split_debug_info(<target>)
-# The Windows executable keeps no debug information (Wine maps the whole file); it goes to
-# <file>.debug beside it, named in the executable's .gnu_debuglink so debuggers find it.
-function(voded_split_debug_info target)
-  if(NOT VODED_WINDOWS OR NOT CMAKE_OBJCOPY)
+# voded_lean_program(<target>)
+# A Windows program as it ships. Its sections start on page boundaries in the file, so Wine
+# maps them from the file (only the pages used become resident) instead of reading the whole
+# image into private memory. Its debug information goes to <file>.debug beside it, named in
+# the executable's .gnu_debuglink so debuggers find it.
+function(voded_lean_program target)
+  if(NOT VODED_WINDOWS)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--file-alignment=0x1000)
+  if(NOT CMAKE_OBJCOPY)
     return()
   endif()
   set(exe $<TARGET_FILE:${target}>)

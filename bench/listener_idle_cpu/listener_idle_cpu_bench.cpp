@@ -104,11 +104,14 @@ int main() {
   listener.Stop();
 
   auto percent = [](double ms, double wall_ms) { return 100.0 * ms / wall_ms; };
+  char quiet_server_text[32] = "not measured";
+  if (have_server) {
+    std::snprintf(quiet_server_text, sizeof quiet_server_text, "%.1f ms", server_quiet);
+  }
   std::printf(
       "listener_idle_cpu: baseline without a listener over %.1f s: process %.1f ms, "
       "wineserver %s\n",
-      quiet_wall / 1000.0, process_quiet,
-      have_server ? (std::to_string(server_quiet) + " ms").c_str() : "not measured");
+      quiet_wall / 1000.0, process_quiet, quiet_server_text);
   std::printf(
       "listener_idle_cpu: with the listener polling over %.1f s: listener thread %.1f ms "
       "(%.3f%% of one core), process %.1f ms (%.3f%%)\n",

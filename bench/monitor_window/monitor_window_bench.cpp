@@ -213,7 +213,7 @@ RECT ClientSizeOf(const std::string& exe) {
   return client;
 }
 
-double Ratio(const Figures& a, const Figures& b) {
+double Ratio(Figures& a, Figures& b) {
   return a.Median() / b.Median();
 }
 

@@ -1,4 +1,4 @@
-# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... -P check_split_debug.cmake
+# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... -P check_program_image.cmake
 execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump cannot read ${EXE}")
@@ -25,4 +25,9 @@ endif()
 execute_process(COMMAND ${OBJDUMP} -h ${EXE}.debug OUTPUT_VARIABLE debug_sections RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT debug_sections MATCHES " \\.debug_info ")
   message(FATAL_ERROR "${EXE}.debug holds no .debug_info")
+endif()
+# Sections on page boundaries in the file, so that Wine maps them instead of reading them.
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers)
+if(NOT headers MATCHES "FileAlignment[ \t]+00001000")
+  message(FATAL_ERROR "${EXE}: the file alignment is not 0x1000")
 endif()
