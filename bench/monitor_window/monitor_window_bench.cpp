@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "FormText.h"
+#include "process_counters.h"
 #include "form_monitor.h"
 
 namespace {
+
+using voded::soak::FindProcessWindow;
 
 double NowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -101,29 +104,6 @@ std::string MonitorCopy(std::string built) {
   return copy;
 }
 
-HWND FindTitledWindow(DWORD process_id, const char* title) {
-  struct Search {
-    DWORD pid;
-    const char* title;
-    HWND found;
-  } search{process_id, title, nullptr};
-  EnumWindows(
-      [](HWND wnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(wnd, &pid);
-        char text[64];
-        if (pid == s->pid && GetWindowTextA(wnd, text, sizeof text) &&
-            std::string(text) == s->title) {
-          s->found = wnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 struct Memory {
   double resident_kib = 0;
   double commit_kib = 0;
@@ -166,7 +146,7 @@ bool LaunchOnce(Program& program) {
   HWND window = nullptr;
   double shown = -1;
   while (NowMs() - t0 < 30000) {
-    if (!window) window = FindTitledWindow(pi.dwProcessId, program.title);
+    if (!window) window = FindProcessWindow(pi.dwProcessId, program.title);
     if (window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE)) {
       shown = NowMs() - t0;
       break;
@@ -201,7 +181,7 @@ RECT ClientSizeOf(const std::string& exe) {
   HWND window = nullptr;
   for (int i = 0; i < 3000 && !window; ++i) {
     if (WaitForSingleObject(pi.hProcess, 10) == WAIT_OBJECT_0) break;
-    window = FindTitledWindow(pi.dwProcessId, "VoDED Monitor");
+    window = FindProcessWindow(pi.dwProcessId, "VoDED Monitor");
   }
   if (window) {
     GetClientRect(window, &client);

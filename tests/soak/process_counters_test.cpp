@@ -87,5 +87,16 @@ TEST(ProcessCounters, AnEndedProcessGivesNoFigures) {
   CloseHandle(info.hProcess);
 }
 
+TEST(FindProcessWindow, FindsTheProcessOwnTopLevelWindowByItsWholeTitle) {
+  HWND wnd = CreateWindowExA(0, "STATIC", "Soak Probe Target", WS_OVERLAPPED, 0, 0, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(FindProcessWindow(GetCurrentProcessId(), "Soak Probe Target"), wnd);
+  EXPECT_EQ(FindProcessWindow(GetCurrentProcessId(), "Soak Probe"), nullptr);
+  EXPECT_EQ(FindProcessWindow(GetCurrentProcessId() + 4, "Soak Probe Target"), nullptr);
+  DestroyWindow(wnd);
+  EXPECT_EQ(FindProcessWindow(GetCurrentProcessId(), "Soak Probe Target"), nullptr);
+}
+
 }  // namespace
 }  // namespace voded::soak

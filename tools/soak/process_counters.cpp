@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace voded::soak {
@@ -132,6 +133,29 @@ ProcessCounters ReadProcessCounters(HANDLE process, DWORD process_id) {
   }
   counters.ok = counters.handles >= 0 && counters.gdi_objects >= 0 && counters.commit_bytes > 0;
   return counters;
+}
+
+HWND FindProcessWindow(DWORD process_id, const char* title) {
+  struct Search {
+    DWORD pid;
+    const char* title;
+    HWND found;
+  } search{process_id, title, nullptr};
+  EnumWindows(
+      [](HWND wnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(wnd, &pid);
+        char text[128];
+        if (pid == s->pid && GetWindowTextA(wnd, text, sizeof text) > 0 &&
+            std::strcmp(text, s->title) == 0) {
+          s->found = wnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace voded::soak

@@ -27,4 +27,7 @@ struct ProcessCounters {
 // anonymous resident plus swapped memory).
 ProcessCounters ReadProcessCounters(HANDLE process, DWORD process_id);
 
+// The top-level window of that process whose title is `title`; nullptr when there is none.
+HWND FindProcessWindow(DWORD process_id, const char* title);
+
 }  // namespace voded::soak

@@ -127,29 +127,6 @@ void EndChild(Child& child) {
   child.id = 0;
 }
 
-HWND FindWindowOf(DWORD process_id, const char* title) {
-  struct Search {
-    DWORD pid;
-    const char* title;
-    HWND found;
-  } search{process_id, title, nullptr};
-  EnumWindows(
-      [](HWND wnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(wnd, &pid);
-        char text[64];
-        if (pid == s->pid && GetWindowTextA(wnd, text, sizeof text) > 0 &&
-            std::strcmp(text, s->title) == 0) {
-          s->found = wnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 struct Series {
   const char* name;
   const char* unit;
@@ -167,7 +144,7 @@ int Run(const Options& options) {
   HWND window = nullptr;
   for (int i = 0; i < 600 && window == nullptr; ++i) {
     if (WaitForSingleObject(monitor.process.Get(), 100) == WAIT_OBJECT_0) break;
-    window = FindWindowOf(monitor.id, "VoDED Monitor");
+    window = FindProcessWindow(monitor.id, "VoDED Monitor");
   }
   if (window == nullptr) {
     std::printf("soak: the monitor showed no window\n");
