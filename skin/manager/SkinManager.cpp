@@ -258,6 +258,8 @@ bool TSkinManage::AddForm(HWND Window) {
 
   TSkinData* data = FindSkindata(Window);
   if (!data || data->Empty) return false;
+  // An event handler above may have destroyed the window.
+  if (!IsWindow(Window)) return false;
 
   auto* skin = new TVuvAdidForm(form);
   skin->FHandle = Window;
@@ -277,6 +279,15 @@ bool TSkinManage::AddForm(HWND Window) {
     skin->UnSubclass3();
     delete skin;
     throw;
+  }
+  // A handler run during the set-up may have destroyed the window, or the form with its skin.
+  if (std::find(Forms().begin(), Forms().end(), skin) == Forms().end()) return false;
+  if (!IsWindow(Window)) {
+    DropForm(skin);
+    skin->FState = fsDestroying;
+    skin->UnSubclass3();
+    delete skin;
+    return false;
   }
   PostMessageA(Window, CN_SkinActive, 0, 1000);
   return true;
