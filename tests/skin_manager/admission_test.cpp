@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct AdmissionCase {
   bool ForceAdd = false;
   bool PreviewOption = true;
 };
+
+void PrintTo(const AdmissionCase& Case, std::ostream* Out) {
+  *Out << Case.Name;
+}
 
 class Admission : public ManagerTest, public ::testing::WithParamInterface<AdmissionCase> {};
 
@@ -101,7 +106,11 @@ const AdmissionCase kAdmissionCases[] = {
     {"nested child", false, NestedChild},
     {"nested child with ForceAdd", true, NestedChild, true},
     {"empty rectangle", false,
-     [](std::vector<std::function<void()>>&) { return MakeTopLevel(PlainClass(), 0, 0); }},
+     [](std::vector<std::function<void()>>&) {
+       // A popup: overlapped windows get a minimum tracking size.
+       return CreateWindowExA(0, PlainClass(), "", WS_POPUP, 10, 10, 0, 0, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+     }},
     {"already skinned", false,
      [](std::vector<std::function<void()>>&) {
        HWND w = MakeTopLevel(PlainClass());

@@ -7,7 +7,8 @@ namespace managertest {
 namespace {
 
 INT_PTR CALLBACK ClosingProc(HWND Dialog, UINT Msg, WPARAM WParam, LPARAM) {
-  if (Msg == WM_INITDIALOG) return TRUE;
+  // FALSE: no focus is set, so a hidden dialog is not activated by its creation.
+  if (Msg == WM_INITDIALOG) return FALSE;
   if (Msg == WM_COMMAND && (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL)) {
     DestroyWindow(Dialog);
     return TRUE;

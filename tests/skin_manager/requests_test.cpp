@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 
 #include "Buttons.h"
@@ -139,18 +140,28 @@ std::vector<LONG_PTR> Procedures(HWND Window) {
   return procs;
 }
 
+// Outer size, client size and whether a window region is set.
 struct FrameShape {
-  RECT Window{}, Client{};
+  SIZE Window{}, Client{};
   int Region = 0;
   bool operator==(const FrameShape& O) const {
-    return EqualRect(&Window, &O.Window) && EqualRect(&Client, &O.Client) && Region == O.Region;
+    return Window.cx == O.Window.cx && Window.cy == O.Window.cy && Client.cx == O.Client.cx &&
+           Client.cy == O.Client.cy && Region == O.Region;
   }
 };
 
+void PrintTo(const FrameShape& S, std::ostream* Out) {
+  *Out << "window " << S.Window.cx << "x" << S.Window.cy << ", client " << S.Client.cx << "x"
+       << S.Client.cy << ", region " << S.Region;
+}
+
 FrameShape ShapeOf(HWND Window) {
   FrameShape shape;
-  GetWindowRect(Window, &shape.Window);
-  GetClientRect(Window, &shape.Client);
+  RECT r{};
+  GetWindowRect(Window, &r);
+  shape.Window = {r.right - r.left, r.bottom - r.top};
+  GetClientRect(Window, &r);
+  shape.Client = {r.right, r.bottom};
   TOwnedRegion region(CreateRectRgn(0, 0, 0, 0));
   shape.Region = GetWindowRgn(Window, region.Get());
   return shape;
@@ -177,17 +188,16 @@ TEST_F(ManagerTest, UninstallRestoresEveryProcedureAndTheSystemFrame) {
   form->Show();
   SetForegroundWindow(window);
   ASSERT_TRUE(PumpUntil([&] { return SkinnedAndActive(window); }));
-  const FrameShape visibleShape = ShapeOf(window);
   EXPECT_NE(Procedures(window), before);
+  EXPECT_FALSE(ShapeOf(window) == shape);  // the skinned frame has its own sizes and region
 
   Uninstall(data);
   ASSERT_TRUE(PumpUntil([&] { return SkinManager->Lists->Forms.empty(); }));
   Pump();
   EXPECT_EQ(Procedures(window), before);
-  EXPECT_TRUE(ShapeOf(window) == visibleShape);
+  EXPECT_EQ(ShapeOf(window), shape);        // the system's frame around the same client
   EXPECT_EQ(ShapeOf(window).Region, ERROR);  // no window region
-  EXPECT_TRUE(GetMenu(window) != nullptr);    // the main menu is back on the window
-  (void)shape;
+  EXPECT_TRUE(GetMenu(window) != nullptr);   // the main menu is back on the window
 }
 
 // --- Standard dialogs
