@@ -45,7 +45,7 @@ double Median(std::vector<double> Values) {
 }
 
 struct StartFigures {
-  double ToFirstPaint = 0;  // ms, form creation to a window with nothing left to paint
+  double ToFirstPaint = 0;         // ms, form creation to a window with nothing left to paint
   double ActivationToSkinned = 0;  // ms, Show to the form skin done (skinned runs only)
 };
 

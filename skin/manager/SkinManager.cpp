@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -242,8 +243,7 @@ bool TSkinManage::AddForm(HWND Window) {
 
   const String className = WindowClassName(Window);
   auto* form = dynamic_cast<TCustomForm*>(control);
-  const auto instance =
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window, GWLP_HINSTANCE));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(Window, GWLP_HINSTANCE));
   if (!form && instance != myinstance() && className != "#32770") return false;
 
   RECT rect{};
@@ -317,30 +317,30 @@ void TSkinManage::DeleteForm2(HWND Window) {
     }
 }
 
-void TSkinManage::DeleteDeleted() {
-  if (FRunState == 4 || !Lists) return;
+std::vector<TVuvAdidForm*> TSkinManage::TakeEntries(
+    const std::function<bool(TVuvAdidForm*)>& Take) {
+  std::vector<TVuvAdidForm*> taken;
+  if (!Lists) return taken;
   auto& forms = Lists->Forms;
-  for (size_t i = forms.size(); i-- > 0;) {
-    if (i >= forms.size()) continue;
-    TVuvAdidForm* form = forms[i];
-    if (form->FState == fsDestroyed && form->FManagerId == Id) {
+  for (size_t i = forms.size(); i-- > 0;)
+    if (Take(forms[i])) {
+      taken.push_back(forms[i]);
       forms.erase(forms.begin() + static_cast<std::ptrdiff_t>(i));
-      delete form;
     }
-  }
+  return taken;
+}
+
+void TSkinManage::DeleteDeleted() {
+  if (FRunState == 4) return;
+  for (TVuvAdidForm* form : TakeEntries(
+           [this](TVuvAdidForm* F) { return F->FState == fsDestroyed && F->FManagerId == Id; }))
+    delete form;
 }
 
 void TSkinManage::DeleteForm3() {
-  if (FRunState == 4 || !Lists) return;
-  auto& forms = Lists->Forms;
-  for (size_t i = forms.size(); i-- > 0;) {
-    if (i >= forms.size()) continue;
-    TVuvAdidForm* form = forms[i];
-    if (form->FState == fsDestroyed) {
-      forms.erase(forms.begin() + static_cast<std::ptrdiff_t>(i));
-      delete form;
-    }
-  }
+  if (FRunState == 4) return;
+  for (TVuvAdidForm* form : TakeEntries([](TVuvAdidForm* F) { return F->FState == fsDestroyed; }))
+    delete form;
 }
 
 bool TSkinManage::DeleteForm(HWND Window) {
@@ -356,27 +356,15 @@ bool TSkinManage::DeleteForm(HWND Window) {
 
 void TSkinManage::DeleteAllForms() {
   FEnabled = 0;
-  if (!Lists) return;
-  auto& forms = Lists->Forms;
-  for (size_t i = forms.size(); i-- > 0;) {
-    if (i >= forms.size()) continue;
-    TVuvAdidForm* form = forms[i];
-    if (form->FManagerId != Id) continue;
-    forms.erase(forms.begin() + static_cast<std::ptrdiff_t>(i));
+  for (TVuvAdidForm* form : TakeEntries([this](TVuvAdidForm* F) { return F->FManagerId == Id; })) {
     form->UnSubclass3();
     delete form;
   }
 }
 
 void TSkinManage::DeleteSubForm(HINSTANCE Module) {
-  if (!Lists) return;
   (void)Module;  // entries are recognised by the manager that made them
-  auto& forms = Lists->Forms;
-  for (size_t i = forms.size(); i-- > 0;) {
-    if (i >= forms.size()) continue;
-    TVuvAdidForm* form = forms[i];
-    if (form->FManagerId != Id) continue;
-    forms.erase(forms.begin() + static_cast<std::ptrdiff_t>(i));
+  for (TVuvAdidForm* form : TakeEntries([this](TVuvAdidForm* F) { return F->FManagerId == Id; })) {
     // The module's code goes away with it: the window gets its procedure back now, whether a
     // framework form of that module or a plain dialog owns the entry.
     form->FState = fsDestroying;
@@ -486,9 +474,8 @@ void TSkinManage::SetCaption() {
 
 int TSkinManage::GetMDIChildNum() const {
   if (!Lists) return 0;
-  return static_cast<int>(std::count_if(Lists->Forms.begin(), Lists->Forms.end(), [](auto* f) {
-    return f->FFormStyle == sfsMDIChild;
-  }));
+  return static_cast<int>(std::count_if(Lists->Forms.begin(), Lists->Forms.end(),
+                                        [](auto* f) { return f->FFormStyle == sfsMDIChild; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,7 +522,8 @@ bool TSkinManage::IsDllForm(HWND Window) {
           if (!GlobalGetAtomNameA(static_cast<ATOM>(reinterpret_cast<uintptr_t>(Name)), text,
                                   sizeof text))
             return TRUE;
-          if (String(text).rfind("ControlOfs", 0) == 0) reinterpret_cast<TSeen*>(Data)->Framework = true;
+          if (String(text).rfind("ControlOfs", 0) == 0)
+            reinterpret_cast<TSeen*>(Data)->Framework = true;
         } else if (String(Name).rfind("ControlOfs", 0) == 0) {
           reinterpret_cast<TSeen*>(Data)->Framework = true;
         }

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,8 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   bool HandleThreadMessage(TMessage& Message);
   // Drops the entry from Forms (no free).
   void DropForm(TVuvAdidForm* Form);
+  // Drops, from the end, every entry for which Take holds and returns them.
+  std::vector<TVuvAdidForm*> TakeEntries(const std::function<bool(TVuvAdidForm*)>& Take);
   // Unskins an entry of a living window, repaints it plain and frees it.
   void RemoveSkin(TVuvAdidForm* Form);
   void RunAction();

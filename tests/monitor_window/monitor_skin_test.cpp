@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinManager.h"
+#include "message_pump.h"
 #include "settings.h"
 #include "window_fixture.h"
 
@@ -14,17 +15,6 @@ namespace {
 
 // The default skin's face colour, as its definition gives it ("ButtonFace=227 238 253").
 constexpr std::uint32_t kSkinFace = 0xE3EEFD;
-
-template <class F>
-bool PumpUntil(F Done) {
-  const DWORD start = GetTickCount();
-  while (!Done()) {
-    if (GetTickCount() - start > 10000) return false;  // a bound against hangs only
-    Pump();
-    Sleep(5);
-  }
-  return true;
-}
 
 // A point of the client area that no control covers.
 POINT UncoveredPoint(TCustomForm* form) {
@@ -54,7 +44,7 @@ TEST(MonitorSkinned, StartsSkinnedAndLeavesNothingWhenClosed) {
 
   form->Show();
   SetForegroundWindow(form->Handle());
-  ASSERT_TRUE(PumpUntil([&] {
+  ASSERT_TRUE(PumpMessagesUntil([&] {
     TVuvAdidForm* skin = SkinManager->FindSkinForm(form->Handle());
     return skin && skin->FState == fsSkinned;
   }));

@@ -182,10 +182,10 @@ TEST_F(ManagerTest, NestedFormRule) {
   HWND top = MakeTopLevel(PlainClass());
   HWND child = CreateWindowExA(0, PlainClass(), "", WS_CHILD, 0, 0, 50, 50, top, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-  HWND client = CreateWindowExA(0, RegisterPlainClass("MDIClientLike"), "", WS_CHILD, 0, 0, 50,
-                                50, top, nullptr, GetModuleHandleA(nullptr), nullptr);
-  HWND mdiChild = CreateWindowExA(WS_EX_MDICHILD, PlainClass(), "", WS_CHILD, 0, 0, 50, 50,
-                                  child, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND client = CreateWindowExA(0, RegisterPlainClass("MDIClientLike"), "", WS_CHILD, 0, 0, 50, 50,
+                                top, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND mdiChild = CreateWindowExA(WS_EX_MDICHILD, PlainClass(), "", WS_CHILD, 0, 0, 50, 50, child,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
   EXPECT_FALSE(TSkinManage::NestedForm(top));
   EXPECT_TRUE(TSkinManage::NestedForm(child));
   EXPECT_TRUE(TSkinManage::NestedForm(client));

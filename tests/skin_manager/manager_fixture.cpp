@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Classes.h"
+#include "message_pump.h"
 
 namespace managertest {
 
@@ -34,21 +35,11 @@ TSkinData* StartSkinData(TComponent* Owner, TSkinFormType Type, bool Active,
 }
 
 void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  voded::test::PumpMessages();
 }
 
 bool PumpUntil(const std::function<bool()>& Done) {
-  const DWORD start = GetTickCount();
-  while (!Done()) {
-    if (GetTickCount() - start > 10000) return false;
-    Pump();
-    Sleep(5);
-  }
-  return true;
+  return voded::test::PumpMessagesUntil(Done);
 }
 
 void PumpFor(int Ms) {

@@ -58,24 +58,23 @@ TEST_F(ManagerTest, OfTwoRequestsWithin250MsOnlyTheSecondRuns) {
   ASSERT_TRUE(PumpUntil([&] { return SkinnedAndActive(form->Handle()); }));
   TVuvAdidForm* skin = SkinManager->FindSkinForm(form->Handle());
 
-  // Uninstall then install: the install alone runs, so the same form skin stays.
-  SkinManager->SetPendingSkinData(data);
-  SkinManager->SetAction(2, 250);
-  SkinManager->SetAction(1, 250);
-  ASSERT_TRUE(PumpUntil([&] { return changes.Count == 1; }));
-  PumpFor(400);
-  EXPECT_EQ(changes.Count, 1);
-  EXPECT_EQ(SkinManager->FindSkinForm(form->Handle()), skin);
-
-  // Install then uninstall: the uninstall alone runs.
-  SkinManager->SetPendingSkinData(data);
-  SkinManager->SetAction(1, 250);
-  SkinManager->SetAction(2, 250);
-  ASSERT_TRUE(PumpUntil([&] { return changes.Count == 2; }));
-  PumpFor(400);
-  EXPECT_EQ(changes.Count, 2);
-  EXPECT_TRUE(SkinManager->Lists->Forms.empty());
-  EXPECT_FALSE(SkinManager->Timer->Enabled());
+  // Uninstall then install: the install alone runs, so the same form skin stays. Install then
+  // uninstall: the uninstall alone runs.
+  const struct {
+    int First, Second;
+    bool SameSkin;
+  } orders[] = {{2, 1, true}, {1, 2, false}};
+  for (const auto& order : orders) {
+    const int before = changes.Count;
+    SkinManager->SetPendingSkinData(data);
+    SkinManager->SetAction(order.First, 250);
+    SkinManager->SetAction(order.Second, 250);
+    ASSERT_TRUE(PumpUntil([&] { return changes.Count == before + 1; }));
+    PumpFor(400);
+    EXPECT_EQ(changes.Count, before + 1) << order.First << " then " << order.Second;
+    EXPECT_EQ(SkinManager->FindSkinForm(form->Handle()), order.SameSkin ? skin : nullptr);
+    EXPECT_FALSE(SkinManager->Timer->Enabled());
+  }
 }
 
 TEST_F(ManagerTest, RequestWithoutPendingComponentRunsNothing) {
@@ -195,7 +194,7 @@ TEST_F(ManagerTest, UninstallRestoresEveryProcedureAndTheSystemFrame) {
   ASSERT_TRUE(PumpUntil([&] { return SkinManager->Lists->Forms.empty(); }));
   Pump();
   EXPECT_EQ(Procedures(window), before);
-  EXPECT_EQ(ShapeOf(window), shape);        // the system's frame around the same client
+  EXPECT_EQ(ShapeOf(window), shape);         // the system's frame around the same client
   EXPECT_EQ(ShapeOf(window).Region, ERROR);  // no window region
   EXPECT_TRUE(GetMenu(window) != nullptr);   // the main menu is back on the window
 }
@@ -217,9 +216,8 @@ TEST_F(ManagerTest, DialogsGetAFormSkinUnlessSetForeground) {
       // The skin's face brush paints a bare window's statics.
       HWND text = GetDlgItem(dialog, 100);
       HDC dc = GetDC(text);
-      auto brush = reinterpret_cast<HBRUSH>(
-          SendMessageA(dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(text)));
+      auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+          dialog, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text)));
       ReleaseDC(text, dc);
       EXPECT_EQ(brush, SkinManager->MainSkinData->FaceBrush.Get());
     } else {
@@ -271,8 +269,7 @@ LRESULT CALLBACK SelfDestroying(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPa
 HWND ShownPlainWindow(WNDPROC Procedure = nullptr) {
   HWND window = CreateWindowExA(0, PlainClass(), "Plain", WS_OVERLAPPEDWINDOW, 40, 40, 260, 180,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  if (Procedure)
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure));
+  if (Procedure) SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Procedure));
   return window;
 }
 
@@ -435,8 +432,8 @@ TEST_F(ManagerTest, OtherThreadsWindowsAreHandledOnTheGuiThread) {
     MSG msg;
     PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // a queue of its own
     while (!hooked) Sleep(1);
-    HWND w = CreateWindowExA(0, PlainClass(), "Other thread", WS_OVERLAPPEDWINDOW, 30, 30, 240,
-                             160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND w = CreateWindowExA(0, PlainClass(), "Other thread", WS_OVERLAPPEDWINDOW, 30, 30, 240, 160,
+                             nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ShowWindow(w, SW_SHOW);
     SetForegroundWindow(w);
     window = w;
