@@ -523,7 +523,10 @@ void TLZH::InsertNode(int r) {
   std::int16_t* const lson = s.lson;
   std::int16_t* const rson = s.rson;
   int p = N + 1 + key[0];
-  std::int16_t* child = &rson[p];
+  // Node numbers are never negative: unsigned, they index without widening.
+  auto* const lsonU = reinterpret_cast<std::uint16_t*>(lson);
+  auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
+  std::uint16_t* child = &rsonU[p];
   lson[r] = rson[r] = NIL;
   int matchLength = 0;
   int matchPosition = s.match_position;
@@ -531,18 +534,18 @@ void TLZH::InsertNode(int r) {
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
   for (;;) {
-    const int q = *child;
+    const std::size_t q = *child;
     if (q == NIL) {
-      *child = static_cast<std::int16_t>(r);
+      *child = static_cast<std::uint16_t>(r);
       s.dad[r] = static_cast<std::int16_t>(p);
       s.match_length = static_cast<std::int16_t>(matchLength);
       s.match_position = static_cast<std::int16_t>(matchPosition);
       return;
     }
-    p = q;
+    p = static_cast<int>(q);
     int i;
     bool right;
-    const std::uint64_t other = LoadBigEndian64(text + p + 1);
+    const std::uint64_t other = LoadBigEndian64(text + q + 1);
     if (head != other) {
       right = head > other;
       i = 1 + std::countl_zero(head ^ other) / 8;
@@ -551,7 +554,7 @@ void TLZH::InsertNode(int r) {
       right = i >= F || key[i] >= text[p + i];
     }
     // Left when the new string is smaller; picked without a branch.
-    child = (right ? rson : lson) + p;
+    child = (right ? rsonU : lsonU) + q;
     // A longer match, or as long and nearer, becomes the result.
     const int candidate = ((r - p) & (N - 1)) - 1;
     const bool better =
