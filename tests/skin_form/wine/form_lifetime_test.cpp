@@ -200,9 +200,8 @@ TEST(CaptionStyleRule, OnlyVersionFivePointZeroTogglesTheCaptionStyle) {
     bool Toggled;
   };
   const TCase cases[] = {
-      {4, 0, true, false},  {5, 0, true, true},   {5, 1, true, false},
-      {5, 2, true, false},  {6, 0, true, false},  {6, 1, true, false},
-      {10, 0, true, false}, {5, 0, false, true},
+      {4, 0, true, false}, {5, 0, true, true},  {5, 1, true, false},  {5, 2, true, false},
+      {6, 0, true, false}, {6, 1, true, false}, {10, 0, true, false}, {5, 0, false, true},
   };
   std::unique_ptr<TSkinData> data = DefaultSkinData();
   if (data->Empty) GTEST_SKIP() << "this tree has no default skin package";
