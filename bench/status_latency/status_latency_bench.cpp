@@ -148,6 +148,7 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   using namespace voded;
   const std::string name = "VodedBenchLatency_" + std::to_string(GetCurrentProcessId());
   StatusListener listener(name);
