@@ -54,8 +54,61 @@ function(voded_test)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels}")
 endfunction()
 
+# voded_fuzz_library(<lib> <out-var>)
+# A copy of a static library built with coverage instrumentation, so that libFuzzer sees the
+# edges and comparisons inside the library and not only in the harness. The tests keep
+# linking the plain library. The libraries it links are copied the same way.
+function(voded_fuzz_library lib out)
+  set(copy ${lib}_fuzzcov)
+  set(${out} ${copy} PARENT_SCOPE)
+  if(TARGET ${copy})
+    return()
+  endif()
+  get_target_property(source_dir ${lib} SOURCE_DIR)
+  get_target_property(sources ${lib} SOURCES)
+  set(absolute)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    list(APPEND absolute ${source})
+  endforeach()
+  add_library(${copy} STATIC ${absolute})
+  target_compile_options(${copy} PRIVATE -fsanitize=fuzzer-no-link)
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(values ${lib} ${property})
+    if(values)
+      set_property(TARGET ${copy} APPEND PROPERTY ${property} ${values})
+    endif()
+  endforeach()
+  foreach(property INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(values ${lib} ${property})
+    if(values)
+      set_property(TARGET ${copy} APPEND PROPERTY ${property} ${values})
+    endif()
+  endforeach()
+  get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+  if(links)
+    voded_fuzz_link(${copy} PUBLIC ${links})
+  endif()
+endfunction()
+
+# voded_fuzz_link(<target> <scope> <libs...>): links the instrumented copy of each static
+# library target among <libs>, and anything else as it is.
+function(voded_fuzz_link target scope)
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(type ${lib} TYPE)
+      if(type STREQUAL "STATIC_LIBRARY")
+        voded_fuzz_library(${lib} lib)
+      endif()
+    endif()
+    target_link_libraries(${target} ${scope} ${lib})
+  endforeach()
+endfunction()
+
 # voded_fuzzer(NAME <name> SOURCES <files...> [LIBS <libs...>] [SECONDS <n>])
-# A libFuzzer target, run by ctest for a bounded time over its corpus folder.
+# A libFuzzer target, run by ctest for a bounded time over its corpus folder, with a fixed
+# seed (a failure reproduces) and a per-input time limit (a hang is reported with its input).
+# The project's static libraries it names are linked as instrumented copies.
 function(voded_fuzzer)
   cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT VODED_FUZZ)
@@ -64,16 +117,18 @@ function(voded_fuzzer)
   add_executable(${F_NAME} ${F_SOURCES})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  voded_fuzz_link(${F_NAME} PRIVATE ${F_LIBS})
   if(NOT F_SECONDS)
     set(F_SECONDS 30)
   endif()
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}-corpus)
   file(MAKE_DIRECTORY ${corpus})
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME})
+  # The time limit is per input and generous: CI shares two cores, and an input takes
+  # milliseconds, so only a real hang reaches it.
   add_test(NAME ${F_NAME}
-           COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -rss_limit_mb=1024 -print_final_stats=0
-                   ${corpus} ${seeds})
+           COMMAND ${F_NAME} -max_total_time=${F_SECONDS} -seed=1 -timeout=60 -rss_limit_mb=1024
+                   -print_final_stats=0 ${corpus} ${seeds})
   math(EXPR limit "${F_SECONDS} + 120")
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT ${limit} LABELS "fuzz;native")
 endfunction()

@@ -66,6 +66,39 @@ bool Overflows(const char* begin, const char* end, bool hex) {
   return magnitude >= 0;
 }
 
+// The end of the longest prefix of `p` that strtod's grammar reads as digits with an optional
+// point and exponent (after "0x": hexadecimal digits and a 'p' exponent), or `p` itself when
+// there is no digit. An exponent mark without a digit after it (and its sign) is not part of
+// the number. from_chars gets exactly this text: its own grammar differs at the edges (a
+// minus sign, a sign in the exponent).
+const char* ScanDigits(const char* p, bool hex) {
+  const auto is_digit = hex ? IsHexDigit : IsDigit;
+  const char* q = p;
+  bool any = false;
+  for (; is_digit(*q); ++q) any = true;
+  if (*q == '.') {
+    for (++q; is_digit(*q); ++q) any = true;
+  }
+  if (!any) return p;
+  if ((*q | 0x20) == (hex ? 'p' : 'e')) {
+    const char* e = q + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (IsDigit(*e)) {
+      for (; IsDigit(*e); ++e) {
+      }
+      q = e;
+    }
+  }
+  return q;
+}
+
+bool StartsWithNoCase(const char* p, const char* word) {
+  for (; *word; ++p, ++word) {
+    if ((*p | 0x20) != *word) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double ParseReplyNumber(const char* text) {
@@ -74,21 +107,27 @@ double ParseReplyNumber(const char* text) {
   while (IsCSpace(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  const char* end = p + std::strlen(p);
 
-  bool hex = false;
-  if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
-      (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3])))) {
-    hex = true;
-    p += 2;
-  }
   double value = 0.0;
-  const auto result =
-      std::from_chars(p, end, value, hex ? std::chars_format::hex : std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = Overflows(p, result.ptr, hex) ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (result.ec != std::errc()) {
-    return 0.0;  // no number at all
+  if (StartsWithNoCase(p, "inf")) {
+    value = std::numeric_limits<double>::infinity();
+  } else if (StartsWithNoCase(p, "nan")) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else {
+    bool hex = false;
+    if (p[0] == '0' && (p[1] | 0x20) == 'x' && ScanDigits(p + 2, true) != p + 2) {
+      hex = true;
+      p += 2;
+    }
+    const char* end = ScanDigits(p, hex);
+    if (end == p) return 0.0;  // no number at all
+    const auto result =
+        std::from_chars(p, end, value, hex ? std::chars_format::hex : std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+      value = Overflows(p, end, hex) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+      return 0.0;
+    }
   }
   return negative ? -value : value;
 }

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "Imgutil.h"
-#include "SkinDraw.h"
+#include "SkinLoadPainter.h"
 #include "Vuvadiddata.h"
 #include "Vuvadidini.h"
 
 namespace {
+
+const TSkinLoadPainter* LoadPainter = nullptr;
 
 constexpr TColor Magenta = 0xFF00FF;
 
@@ -51,6 +53,14 @@ void CopyBlock(TBitmap* Dest, int DX, int DY, TBitmap* Source, int SX, int SY, i
 }
 
 }  // namespace
+
+void SetSkinLoadPainter(const TSkinLoadPainter* Painter) {
+  LoadPainter = Painter;
+}
+
+const TSkinLoadPainter* SkinLoadPainter() {
+  return LoadPainter;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The readers, one per kind of section, working on one definition and one package.
@@ -515,11 +525,14 @@ void TSkinLoader::ReBuildCombobox() {
     HDC dc = cell->Canvas()->Handle();
     cell->Canvas()->Brush()->SetColor(Magenta);
     cell->Canvas()->FillRect(whole);
-    DrawRect2(dc, whole, sunk->Bitmap.get(), sunk->Margins, k, n, sunk->Trans == 1, false, false);
-    DrawRect2(dc, buttonRect, button->Bitmap.get(), button->Margins, k, button->FrameCount, true,
-              false, false);
-    if (D.ExtraImages)
-      DrawRect3(dc, buttonRect, D.ExtraImages->Bitmap.get(), k, D.ExtraImages->FrameCount, true);
+    if (const TSkinLoadPainter* painter = SkinLoadPainter()) {
+      painter->NineSlice(dc, whole, sunk->Bitmap.get(), sunk->Margins, k, n, sunk->Trans == 1);
+      painter->NineSlice(dc, buttonRect, button->Bitmap.get(), button->Margins, k,
+                         button->FrameCount, true);
+      if (D.ExtraImages)
+        painter->Centred(dc, buttonRect, D.ExtraImages->Bitmap.get(), k,
+                         D.ExtraImages->FrameCount, true);
+    }
     cell->Canvas()->Brush()->SetColor(Magenta);
     cell->Canvas()->FillRect(edit);  // the edit area stays transparent
     CopyBlock(result.get(), cw * (k - 1), 0, cell.get(), 0, 0, cw, ch);

@@ -1,5 +1,6 @@
 // The unit's platform helpers: user32 entry points that older systems lack, and the
 // conversions between 8-bit and wide text the painters use.
+#include "Controls.h"
 #include "Vuvadiddata.h"
 
 namespace {
@@ -82,4 +83,9 @@ void DoTrackMouse(HWND Window) {
   track.dwFlags = TME_LEAVE;
   track.hwndTrack = Window;
   pTrackMouseEvent(&track);
+}
+
+TControl* FindControlx(HWND Window) {
+  // The framework stores its control under the same atom the manager names (ControlAtom).
+  return Window ? FindControl(Window) : nullptr;
 }

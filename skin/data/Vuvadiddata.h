@@ -423,6 +423,9 @@ WideString _WStr(const wchar_t* Text, int Count);
 int Tnt_DrawTextW(HDC DC, const WideString& Text, RECT& Rect, UINT Format);
 // Asks for WM_MOUSELEAVE on the window when the system offers TrackMouseEvent.
 void DoTrackMouse(HWND Window);
+// The framework control whose window this is (the object stored under the framework's control
+// atom), nullptr for 0 and for windows without one.
+TControl* FindControlx(HWND Window);
 
 // The module that holds the engine's bitmap resources (TRACK, TRACKVERT, RURURIZIZID).
 HINSTANCE SkinResourceInstance();

@@ -114,6 +114,56 @@ TEST(ParseReplyNumber, ConvertsLikeStrtodInTheCLocale) {
   EXPECT_TRUE(std::isnan(ParseReplyNumber("nan")));
 }
 
+// strtod takes one sign: a second one (or a sign where a digit must follow) ends the number
+// before it starts, and an exponent mark whose exponent has no digit is not part of it.
+TEST(ParseReplyNumber, ReadsOnlyWhatTheStandardGrammarReads) {
+  const NumberCase cases[] = {
+      {"--5", 0.0},        {"+-5", 0.0},      {"-+5", 0.0},         {"++5", 0.0},
+      {" - 5", 0.0},       {"-.5", -0.5},     {"1e+-5", 1.0},       {"1e--5", 1.0},
+      {"2E+", 2.0},        {"0x8p+-3", 8.0},  {"0X8p+-24558", 8.0}, {"0x8p", 8.0},
+      {"0x.p1", 0.0},      {"0x-1", 0.0},     {".e1", 0.0},         {"-.", 0.0},
+      {"1.5e3.5", 1500.0}, {"0x1.8p1x", 3.0}, {"12e2e2", 1200.0},   {"1.e1", 10.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseReplyNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The C library's own conversion is a second implementation of the same grammar: on texts
+// at the edges of it, the results must be the same bits (for NaN, the same sign).
+TEST(ParseReplyNumber, AgreesWithStrtodAtTheEdges) {
+  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  const char* texts[] = {"--5",
+                         "+-5",
+                         "-0",
+                         "-1e-400",
+                         "4.9e-324",
+                         "2.4e-324",
+                         "2.5e-324",
+                         "1.7976931348623157e308",
+                         "1.8e308",
+                         "-nan",
+                         "nan(12ab)",
+                         "+INFINITY",
+                         "-infinit",
+                         "0x1p-1074",
+                         "0x1p-1075",
+                         "0x1.fffffffffffff8p1023",
+                         "0x.8",
+                         "0x1P",
+                         "00000000000000000000000000000000000000001e-30",
+                         "-0x0p99999999999"};
+  for (const char* text : texts) {
+    const double expected = std::strtod(text, nullptr);
+    const double got = ParseReplyNumber(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(got)) << '"' << text << '"';
+      EXPECT_EQ(std::signbit(got), std::signbit(expected)) << '"' << text << '"';
+    } else {
+      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+          << '"' << text << "\" gives " << got << ", strtod " << expected;
+    }
+  }
+}
+
 // A locale whose decimal separator is a comma must not change what a reply means.
 TEST(ParseReplyNumber, IgnoresTheProcessLocale) {
   const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};

@@ -1,0 +1,41 @@
+// ControlSkins: the registry of control skin classes by kind.
+#include "ControlSkins.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::size_t KindCount = static_cast<std::size_t>(TControlSkinKind::MP) + 1;
+
+std::array<TControlSkinCreator, KindCount>& Creators() {
+  static std::array<TControlSkinCreator, KindCount> creators{};
+  return creators;
+}
+
+}  // namespace
+
+const char* ControlSkinClassName(TControlSkinKind Kind) {
+  static constexpr std::array<const char*, KindCount> names{
+      "TSkinButton",      "TSkinBitButton", "TSkinSpeedButton", "TSkinMenuButton", "TSkinCheckBox",
+      "TSkinRadioButton", "TSkinObjImage",  "TSkinScrollbar",   "TSkinScControl",  "TSkinEdit",
+      "TSkinComBox",      "TSkinDateTime",  "TSkinTab",         "TSkinTab31",      "TSkinTabSheet",
+      "TSkinTabBtn",      "TSkinAdvPage",   "TSkinBox",         "TSkinBoxH",       "TSkinGroupBox",
+      "TSkinStatusBar",   "TSkinSizer",     "TSkinProgress",    "TSkinTrackBar",   "TSkinUpDown",
+      "TSkinHeader",      "TSkinListView",  "TSkinMP"};
+  const auto index = static_cast<std::size_t>(Kind);
+  return index < KindCount ? names[index] : "TSkinControl";
+}
+
+TControlSkinCreator RegisterControlSkin(TControlSkinKind Kind, TControlSkinCreator Creator) {
+  const auto index = static_cast<std::size_t>(Kind);
+  if (index >= KindCount) return nullptr;
+  TControlSkinCreator before = Creators()[index];
+  Creators()[index] = Creator;
+  return before;
+}
+
+TSkinControl* CreateControlSkin(TControlSkinKind Kind, TComponent* Owner, int Variant) {
+  const auto index = static_cast<std::size_t>(Kind);
+  if (index < KindCount && Creators()[index]) return Creators()[index](Kind, Owner, Variant);
+  return new TSkinControl(Owner);
+}
