@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -91,56 +90,6 @@ void BareReader() {
   Report("status_latency: floor, a bare mailslot reader (write to read)", latency);
 }
 
-// Silence: from an unanswered request to the unreachable notice on the window's thread,
-// beside the floor, a bare thread that polls the same 1250 ms deadline every 10 ms and posts.
-constexpr int kSilences = 8;
-constexpr UINT kBareNotice = WM_APP + 1;
-
-double WaitForMessage(HWND window, UINT message) {
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.hwnd == window && msg.message == message) return Now();
-    DispatchMessageA(&msg);
-  }
-  return Now();
-}
-
-void SilenceLatency(HWND window) {
-  using namespace voded;
-  const std::string name = "VodedBenchSilence_" + std::to_string(GetCurrentProcessId());
-  std::vector<double> listener_ms, bare_ms;
-  for (int i = 0; i < kSilences; ++i) {
-    StatusListener listener(name);
-    listener.SetWindow(window);
-    if (!listener.Start()) return;
-    // A reply first, so that the silence changes the status and posts.
-    MailslotWrite(".", name.c_str(), "STATUS='IDLE'", 13);
-    WaitForMessage(window, WM_STATUS_CHANGED);
-    WaitForMessage(window, WM_STATUS_CHANGED);
-    const double sent = Now();
-    listener.SendStatusRequest("BENCH", ".", "VodedBenchNobodyListens");
-    listener_ms.push_back(WaitForMessage(window, WM_STATUS_CHANGED) - sent);
-    listener.Stop();
-
-    const double armed = Now();
-    std::thread bare([window] {
-      const DWORD deadline = GetTickCount() + kReplyTimeoutMs;
-      while (static_cast<std::int32_t>(GetTickCount() - deadline) <= 0) Sleep(kListenerPollMs);
-      PostMessageA(window, kBareNotice, 0, 0);
-    });
-    bare_ms.push_back(WaitForMessage(window, kBareNotice) - armed);
-    bare.join();
-  }
-  std::sort(listener_ms.begin(), listener_ms.end());
-  std::sort(bare_ms.begin(), bare_ms.end());
-  const double listener_median = listener_ms[kSilences / 2], bare_median = bare_ms[kSilences / 2];
-  std::printf(
-      "status_latency: silence to unreachable notice, %d samples: listener median %.1f ms "
-      "(max %.1f), bare deadline poll median %.1f ms (max %.1f), ratio %.3f\n",
-      kSilences, listener_median, listener_ms.back(), bare_median, bare_ms.back(),
-      listener_median / bare_median);
-}
-
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -148,7 +97,6 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
   using namespace voded;
   const std::string name = "VodedBenchLatency_" + std::to_string(GetCurrentProcessId());
   StatusListener listener(name);
@@ -186,11 +134,10 @@ int main() {
   }
   writer.join();
   listener.Stop();
+  DestroyWindow(window);
 
   Report("status_latency: write to published snapshot and WM_STATUS_CHANGED", latency);
   std::printf("status_latency: targets median < 7 ms, max < 12 ms\n");
   BareReader();
-  SilenceLatency(window);
-  DestroyWindow(window);
   return 0;
 }
