@@ -149,3 +149,24 @@ function(voded_benchmark)
     target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main)
   endif()
 endfunction()
+
+# voded_lean_program(<target>)
+# A Windows program as it ships. Its sections start on page boundaries in the file, so Wine
+# maps them from the file (only the pages used become resident) instead of reading the whole
+# image into private memory. Its debug information goes to <file>.debug beside it, named in
+# the executable's .gnu_debuglink so debuggers find it.
+function(voded_lean_program target)
+  if(NOT VODED_WINDOWS)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--file-alignment=0x1000)
+  if(NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  set(exe $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${exe} ${exe}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug ${exe}
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${exe}.debug ${exe}
+    VERBATIM)
+endfunction()

@@ -49,7 +49,7 @@ voded_start_xvfb() {
 # Starts a persistent wineserver for $WINEPREFIX, in the foreground of its own process.
 voded_start_wineserver() {
   wineserver -f -p >/dev/null 2>&1 &
-  VODED_WINESERVER_PID=$!
+  export VODED_WINESERVER_PID=$!
   VODED_PIDS+=($!)
   for _ in $(seq 100); do
     [ -S "$(voded_wineserver_socket)" ] && break

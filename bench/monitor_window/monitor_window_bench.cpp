@@ -1,5 +1,7 @@
-// Under Wine: how long the monitor takes from process start to its first painted window,
-// how long its form description takes to read, and how much private memory it holds.
+// Under Wine: how long the monitor's form description takes to read, and the monitor against
+// a plain Win32 window of its size (the baseline, started in turns in the same run): from
+// process start to its titled window painted on the display, and resident memory and commit
+// charge after 3 s.
 #include <windows.h>
 #include <psapi.h>
 
@@ -9,9 +11,12 @@
 #include <vector>
 
 #include "FormText.h"
+#include "process_counters.h"
 #include "form_monitor.h"
 
 namespace {
+
+using voded::soak::FindProcessWindow;
 
 double NowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -27,6 +32,10 @@ double NowMs() {
 struct Figures {
   std::vector<double> values;
   void Add(double v) { values.push_back(v); }
+  double Median() {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  }
   void Print(const char* what, const char* unit) {
     std::sort(values.begin(), values.end());
     double sum = 0;
@@ -71,12 +80,20 @@ void BenchFormReading() {
   build.Print("build TFormMonitor (read + constructor)", "ms");
 }
 
-std::string MonitorCopy() {
+std::string Folder(const std::string& path) {
+  return path.substr(0, path.find_last_of('\\'));
+}
+
+std::string OwnFolder() {
   char path[MAX_PATH];
   GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string built = path;
-  built = built.substr(0, built.find_last_of('\\')) + "\\..\\..\\monitor\\app\\VoDEDMonitor.exe";
-  // A copy in a folder of its own, so the runs leave the build's settings alone.
+  return Folder(path);
+}
+
+// A copy of the monitor in a folder of its own, so the runs leave the build's settings
+// alone; `built` empty: the one in this tree.
+std::string MonitorCopy(std::string built) {
+  if (built.empty()) built = OwnFolder() + "\\..\\..\\monitor\\app\\VoDEDMonitor.exe";
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string folder = std::string(temp) + "voded-monitor-bench";
@@ -87,89 +104,140 @@ std::string MonitorCopy() {
   return copy;
 }
 
-HWND FindMonitorWindow(DWORD process_id) {
-  struct Search {
-    DWORD pid;
-    HWND found;
-  } search{process_id, nullptr};
-  EnumWindows(
-      [](HWND wnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(wnd, &pid);
-        char title[32];
-        if (pid == s->pid && GetWindowTextA(wnd, title, sizeof title) &&
-            std::string(title) == "VoDED Monitor") {
-          s->found = wnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+struct Memory {
+  double resident_kib = 0;
+  double commit_kib = 0;
+};
 
-SIZE_T PrivateBytes(HANDLE process) {
+Memory MemoryOf(HANDLE process) {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                             sizeof counters))
-    return 0;
-  // Wine leaves PrivateUsage at 0; the commit charge is the same figure on Windows.
-  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+    return {};
+  // Wine leaves PrivateUsage at 0 and gives anonymous resident memory as PagefileUsage; on
+  // Windows both are the commit charge.
+  const SIZE_T commit = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+  return {counters.WorkingSetSize / 1024.0, commit / 1024.0};
 }
 
-void BenchStartUp() {
-  const std::string exe = MonitorCopy();
+struct Program {
+  const char* name;
+  std::string exe;
+  std::string arguments;
+  const char* title;
+  Figures launch, resident, commit;
+};
+
+// One start: from CreateProcess until the titled window is visible with nothing left to
+// paint, then the memory after 3 s of running; closed with WM_CLOSE.
+bool LaunchOnce(Program& program) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string command = "\"" + program.exe + "\" " + program.arguments;
+  const std::string folder = Folder(program.exe);
+  const double t0 = NowMs();
+  if (!CreateProcessA(program.exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &si, &pi)) {
+    std::printf("%s: CreateProcess failed (%lu)\n", program.name, GetLastError());
+    return false;
+  }
+  HWND window = nullptr;
+  double shown = -1;
+  while (NowMs() - t0 < 30000) {
+    if (!window) window = FindProcessWindow(pi.dwProcessId, program.title);
+    if (window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE)) {
+      shown = NowMs() - t0;
+      break;
+    }
+    if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
+  }
+  if (shown < 0) {
+    std::printf("%s: no painted window within 30 s\n", program.name);
+  } else {
+    program.launch.Add(shown);
+    Sleep(3000);  // a few seconds of timer ticks and requests
+    const Memory memory = MemoryOf(pi.hProcess);
+    program.resident.Add(memory.resident_kib);
+    program.commit.Add(memory.commit_kib);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return shown >= 0;
+}
+
+RECT ClientSizeOf(const std::string& exe) {
+  RECT client{0, 0, 162, 183};
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string command = "\"" + exe + "\"";
+  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      Folder(exe).c_str(), &si, &pi))
+    return client;
+  HWND window = nullptr;
+  for (int i = 0; i < 3000 && !window; ++i) {
+    if (WaitForSingleObject(pi.hProcess, 10) == WAIT_OBJECT_0) break;
+    window = FindProcessWindow(pi.dwProcessId, "VoDED Monitor");
+  }
+  if (window) {
+    GetClientRect(window, &client);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return client;
+}
+
+double Ratio(Figures& a, Figures& b) {
+  return a.Median() / b.Median();
+}
+
+// The monitor against a plain window of its size, started in turns in one run.
+void BenchStartUp(const std::string& monitor_exe) {
+  const std::string exe = MonitorCopy(monitor_exe);
   if (exe.empty()) {
-    std::printf("start-up: VoDEDMonitor.exe not found beside the benchmark's tree\n");
+    std::printf("start-up: VoDEDMonitor.exe not found\n");
     return;
   }
-  Figures first_paint, private_start, private_running;
-  for (int run = 0; run < 5; ++run) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string command = "\"" + exe + "\"";
-    const double t0 = NowMs();
-    if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &si, &pi)) {
-      std::printf("start-up: CreateProcess failed (%lu)\n", GetLastError());
-      return;
-    }
-    HWND window = nullptr;
-    double painted = -1;
-    while (NowMs() - t0 < 30000) {
-      if (!window) window = FindMonitorWindow(pi.dwProcessId);
-      if (window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE)) {
-        painted = NowMs() - t0;
-        break;
-      }
-      if (WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0) break;
-    }
-    if (painted < 0) {
-      std::printf("start-up: no painted window within 30 s\n");
-    } else {
-      first_paint.Add(painted);
-      private_start.Add(static_cast<double>(PrivateBytes(pi.hProcess)) / 1024.0);
-      Sleep(3000);  // a few seconds of timer ticks and requests
-      private_running.Add(static_cast<double>(PrivateBytes(pi.hProcess)) / 1024.0);
-      PostMessageA(window, WM_CLOSE, 0, 0);
-    }
-    if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+  const RECT client = ClientSizeOf(exe);
+  Program plain{"plain window",
+                OwnFolder() + "\\..\\..\\bench-helpers\\plain-window.exe",
+                std::to_string(client.right) + " " + std::to_string(client.bottom),
+                "Plain Window",
+                {},
+                {},
+                {}};
+  Program monitor{"monitor", exe, "", "VoDED Monitor", {}, {}, {}};
+  std::printf(
+      "start-up: client area %ldx%ld; the baseline is a plain window of that size with "
+      "12 statics, an edit and a button\n",
+      client.right, client.bottom);
+  for (int round = 0; round < 7; ++round) {
+    if (!LaunchOnce(plain) || !LaunchOnce(monitor)) return;
   }
-  if (first_paint.values.empty()) return;
-  first_paint.Print("process start to first paint", "ms");
-  private_start.Print("private bytes at first paint", "KiB");
-  private_running.Print("private bytes after 3 s running", "KiB");
+  plain.launch.Print("plain window: start to painted titled window", "ms");
+  monitor.launch.Print("monitor: start to painted titled window", "ms");
+  plain.resident.Print("plain window: resident after 3 s", "KiB");
+  monitor.resident.Print("monitor: resident after 3 s", "KiB");
+  plain.commit.Print("plain window: commit charge after 3 s", "KiB");
+  monitor.commit.Print("monitor: commit charge after 3 s", "KiB");
+  std::printf(
+      "ratio monitor / plain window (medians): start-up %.2fx, resident %.2fx, "
+      "commit %.2fx  (goal <= 1.3x start-up and resident)\n",
+      Ratio(monitor.launch, plain.launch), Ratio(monitor.resident, plain.resident),
+      Ratio(monitor.commit, plain.commit));
 }
 
 }  // namespace
 
-int main() {
+// monitor_window_bench [MONITOR.EXE]: another build of the monitor may be named.
+int main(int argc, char** argv) {
   BenchFormReading();
-  BenchStartUp();
+  BenchStartUp(argc > 1 ? argv[1] : "");
   return 0;
 }

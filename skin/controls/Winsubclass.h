@@ -76,8 +76,23 @@ class TSkinControl : public TComponent {
   UINT CheckBiDi(UINT Flags);
   // One frame (from 1) of the object's strip, nine-sliced into Rect (magenta kept when Trans).
   void DrawSkinMap(HDC DC, const RECT& Rect, TDataSkinObject* Object, int Frame, int FrameCount);
-  // One frame of a plain strip stretched whole into Rect, magenta transparent.
+  // One frame of a plain strip stretched whole into Rect, magenta transparent: through a
+  // canvas on DC (1), straight onto DC (2), onto Canvas (3).
+  void DrawSkinMap1(HDC DC, const RECT& Rect, TBitmap* Bitmap, int Frame, int FrameCount);
   void DrawSkinMap2(HDC DC, const RECT& Rect, TBitmap* Bitmap, int Frame, int FrameCount);
+  void DrawSkinMap3(TCanvas* Canvas, const RECT& Rect, TBitmap* Bitmap, int Frame, int FrameCount);
+  // The shared back buffer BG from its origin onto Rect.
+  void DrawBuf(HDC DC, const RECT& Rect);
+  int TextHeight(HDC DC, const String& Text);
+  // The focus rectangle around FCaption as DrawText would place it in Rect with Flags.
+  void DrawFocus(HDC DC, const WideString& Text, const RECT& Rect, UINT Flags);
+  // Text centred vertically in Rect (both ways for DT_CENTER alone), shadow colour when
+  // disabled. Second is ignored.
+  void DrawCaption(TCanvas* Canvas, const RECT& Rect, const WideString& Text, bool Enabled,
+                   bool Second, UINT Flags);
+  // An image-list image then a single-line text; Alignment 0 left, 1 centre, 2 right.
+  void DrawImgCaption(TCanvas* Canvas, const RECT& Rect, HIMAGELIST Images, int ImageIndex,
+                      const WideString& Text, int Alignment);
 
   // --- State
   TSkinControlStates FState;
@@ -118,6 +133,14 @@ class TSkinControl : public TComponent {
 
 // --- Functions of the unit
 
+// Target takes Source's size and pixel format and a copy of its picture.
+void CopyBMP(TBitmap* Source, TBitmap* Target);
+// A single-line text centred both ways in Rect, whatever the alignment; shadow colour when
+// disabled. Second is ignored.
+void MyDrawCaption(TCanvas* Canvas, const RECT& Rect, const WideString& Text, bool Enabled,
+                   bool Second, TAlignment Alignment);
+// A small arrow drawn with the canvas pen: 0 up, 1 down, 2 left, 3 right.
+void DrawArrow(TCanvas* Canvas, int X, int Y, int Kind);
 // Fills Rect of DC with Color.
 void FillColor(HDC DC, const RECT& Rect, TColor Color);
 // Text with the first occurrence of Old replaced by New.
@@ -131,5 +154,7 @@ int GetIntProperty(TObject* Object, const String& Name);      // -1 unless an in
 String GetEnumProperty(TObject* Object, const String& Name);  // value name; "" when not found
 WideString GetStringProp(TObject* Object, const String& Name);
 TObject* GetObjProp(TObject* Object, const String& Name, TClass Class);
+// The method held by a method property; Method is left as it is when there is none.
+void GetObjMethod(TObject* Object, const String& Name, TMethod& Method);
 // Integer (converted, raising on a non-number), enumeration (by name) or string properties.
 void SetProperty(TObject* Object, const String& Name, const String& Value);

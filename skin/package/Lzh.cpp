@@ -45,8 +45,54 @@ constexpr PositionTables kPos = MakePositionTables();
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
-// Chunk size of the block procedures (a 16-bit count).
-constexpr std::uint16_t kBlock = 8192;
+// Input is read in blocks of this size (the block procedures' count is 16-bit).
+constexpr std::uint16_t kBlock = 32768;
+// Output leaves in blocks of this size. While unpacking, the 4096 bytes
+// before the block are the ring's history, so that matches copy straight
+// from the output.
+constexpr int kSpan = 32768;
+constexpr int kHistory = TLZH::N;
+// Slack after a buffer for wide loads and stores that run past its end (a
+// match of up to 60 bytes is copied in pieces of up to 32).
+constexpr int kSlack = 128;
+
+// Compilers turn both into one load or store and a byte swap.
+inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    v = (v & 0x00000000FFFFFFFFull) << 32 | (v & 0xFFFFFFFF00000000ull) >> 32;
+    v = (v & 0x0000FFFF0000FFFFull) << 16 | (v & 0xFFFF0000FFFF0000ull) >> 16;
+    v = (v & 0x00FF00FF00FF00FFull) << 8 | (v & 0xFF00FF00FF00FF00ull) >> 8;
+  }
+  return v;
+}
+
+inline void StoreBigEndian32(std::uint8_t* p, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+}
+
+// How many of the entries from p on are below k. The frequencies end with
+// the 0xFFFF sentinel and padding of the same, so the scan always stops.
+inline int CountBelow(const std::uint16_t* p, unsigned k) {
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi16(static_cast<short>(k - 1));
+  const __m128i zero = _mm_setzero_si128();
+  for (int n = 0;; n += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n + 8));
+    // Unsigned a <= k - 1: the saturating difference is zero.
+    const __m128i below = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_subs_epu16(a, limit), zero),
+                                          _mm_cmpeq_epi16(_mm_subs_epu16(b, limit), zero));
+    const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(below));
+    if (mask != 0xFFFF) return n + std::countr_one(mask);
+  }
+#else
+  int n = 0;
+  while (p[n] < k) ++n;
+  return n;
+#endif
+}
 
 }  // namespace
 
@@ -57,24 +103,34 @@ struct TLZH::State {
   std::int16_t lson[N + 1];
   std::int16_t dad[N + 1];
   std::int16_t rson[N + 257];
-  std::uint16_t freq[T + 1];
+  // freq[T] is the sentinel; the padding after it keeps wide scans inside.
+  std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
-  std::uint16_t getbuf;
-  std::uint8_t getlen;
-  std::uint16_t putbuf;
-  std::uint8_t putlen;
+  // prnt[prnt[i]] for every node i (0 for the root and its sons): walks up
+  // the tree take two steps a load.
+  std::int16_t gprnt[T];
+  // The nodes of the last symbol's code, for update (a path is shorter than T).
+  std::int16_t path[T + 2];
+  std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
+  int putlen;
   std::uint32_t textsize;
   std::uint32_t codesize;
   std::int16_t match_position;
   std::int16_t match_length;
 
-  std::uint8_t inbuf[kBlock];
-  std::uint16_t inpos;
-  std::uint16_t inlen;
+  std::uint8_t inbuf[kBlock + 8];
+  int inpos;
+  int inlen;
   bool inEnded;
-  std::uint8_t outbuf[kBlock];
-  std::uint16_t outlen;
+  std::uint8_t outbuf[kHistory + kSpan + kSlack];
+  int outlen;
+};
+
+// Code bits not yet used, left-aligned: the next bit is the top bit of buf.
+struct TLZH::BitInput {
+  std::uint64_t buf = 0;
+  int len = 0;
 };
 
 VODED_CLASS(ElzhException)
@@ -119,73 +175,90 @@ void TLZH::FlushOutput() {
   State& s = *FState;
   if (s.outlen == 0) return;
   std::uint16_t done = 0;
-  (*FWrite)(s.outbuf, s.outlen, done);
+  (*FWrite)(s.outbuf, static_cast<std::uint16_t>(s.outlen), done);
   if (done != s.outlen) throw ElzhException("LZH : Cannot write output");
   s.outlen = 0;
 }
 
-inline void TLZH::WriteByte(std::uint8_t b) {
+// Writes the unpacked bytes after the history and keeps the last 4096 of
+// them as the new history.
+void TLZH::FlushWindow(std::uint8_t*& out) {
   State& s = *FState;
-  if (s.outlen == kBlock) FlushOutput();
-  s.outbuf[s.outlen++] = b;
+  std::uint8_t* const from = s.outbuf + kHistory;
+  const auto count = static_cast<std::uint16_t>(out - from);
+  if (count == 0) return;
+  std::uint16_t done = 0;
+  (*FWrite)(from, count, done);
+  if (done != count) throw ElzhException("LZH : Cannot write output");
+  std::memmove(s.outbuf, out - kHistory, kHistory);
+  out = from;
 }
 
 // ---- Bit input and output ----
 
-void TLZH::FillBits() {
+void TLZH::FillBits(BitInput& in) {
   State& s = *FState;
-  while (s.getlen <= 8) {
+  if (s.inpos + 8 <= s.inlen) {
+    // Whole bytes that fit; the partial byte below them is loaded again
+    // next time at the same place, so OR-ing it in early changes nothing.
+    in.buf |= LoadBigEndian64(s.inbuf + s.inpos) >> in.len;
+    const int bytes = (63 - in.len) >> 3;
+    s.inpos += bytes;
+    in.len += bytes * 8;
+    return;
+  }
+  while (in.len <= 56) {
     int i = ReadByte();
     if (i < 0) i = 0;
-    s.getbuf = static_cast<std::uint16_t>(s.getbuf | (i << (8 - s.getlen)));
-    s.getlen += 8;
+    in.buf |= static_cast<std::uint64_t>(i) << (56 - in.len);
+    in.len += 8;
   }
 }
 
-int TLZH::GetBit() {
-  FillBits();
-  State& s = *FState;
-  const int bit = s.getbuf >> 15;
-  s.getbuf = static_cast<std::uint16_t>(s.getbuf << 1);
-  s.getlen--;
+int TLZH::GetBit(BitInput& in) {
+  if (in.len < 1) FillBits(in);
+  const int bit = static_cast<int>(in.buf >> 63);
+  in.buf <<= 1;
+  in.len--;
   return bit;
 }
 
-int TLZH::GetByte() {
-  FillBits();
-  State& s = *FState;
-  const int byte = s.getbuf >> 8;
-  s.getbuf = static_cast<std::uint16_t>(s.getbuf << 8);
-  s.getlen -= 8;
+int TLZH::GetByte(BitInput& in) {
+  if (in.len < 8) FillBits(in);
+  const int byte = static_cast<int>(in.buf >> 56);
+  in.buf <<= 8;
+  in.len -= 8;
   return byte;
 }
 
-// l bits of c, left-aligned in 16 bits.
-void TLZH::Putcode(int l, std::uint16_t c) {
+// l bits of c, right-aligned, l at most 32.
+inline void TLZH::PutBits(int l, std::uint32_t c) {
   State& s = *FState;
-  s.putbuf = static_cast<std::uint16_t>(s.putbuf | (c >> s.putlen));
-  s.putlen = static_cast<std::uint8_t>(s.putlen + l);
-  if (s.putlen >= 8) {
-    WriteByte(static_cast<std::uint8_t>(s.putbuf >> 8));
-    s.putlen -= 8;
-    if (s.putlen >= 8) {
-      WriteByte(static_cast<std::uint8_t>(s.putbuf));
-      s.codesize += 2;
-      s.putlen -= 8;
-      s.putbuf = static_cast<std::uint16_t>(c << (l - s.putlen));
-    } else {
-      s.putbuf = static_cast<std::uint16_t>(s.putbuf << 8);
-      s.codesize += 1;
-    }
+  s.putbuf = (s.putbuf << l) | c;
+  s.putlen += l;
+  if (s.putlen >= 32) {
+    s.putlen -= 32;
+    StoreBigEndian32(s.outbuf + s.outlen, static_cast<std::uint32_t>(s.putbuf >> s.putlen));
+    s.outlen += 4;
+    s.codesize += 4;
+    if (s.outlen >= kSpan) FlushOutput();
   }
 }
 
+void TLZH::Putcode(int l, std::uint16_t c) {
+  PutBits(l, static_cast<std::uint32_t>(c >> (16 - l)));
+}
+
+// The pending bits, the last byte padded with zero bits.
 void TLZH::EncodeEnd() {
   State& s = *FState;
-  if (s.putlen) {
-    WriteByte(static_cast<std::uint8_t>(s.putbuf >> 8));
+  for (; s.putlen > 0; s.putlen -= 8) {
+    const std::uint64_t aligned =
+        s.putlen >= 8 ? s.putbuf >> (s.putlen - 8) : s.putbuf << (8 - s.putlen);
+    s.outbuf[s.outlen++] = static_cast<std::uint8_t>(aligned);
     s.codesize += 1;
   }
+  s.putlen = 0;
 }
 
 // ---- Adaptive Huffman tree ----
@@ -202,8 +275,15 @@ void TLZH::StartHuff() {
     s.son[j] = static_cast<std::int16_t>(i);
     s.prnt[i] = s.prnt[i + 1] = static_cast<std::int16_t>(j);
   }
-  s.freq[T] = 0xFFFF;
+  std::fill(std::begin(s.freq) + T, std::end(s.freq), 0xFFFF);
   s.prnt[R] = 0;
+  LinkGrandparents();
+}
+
+void TLZH::LinkGrandparents() {
+  State& s = *FState;
+  for (int i = 0; i < R; ++i) s.gprnt[i] = s.prnt[s.prnt[i]];
+  s.gprnt[R] = 0;
 }
 
 void TLZH::reconst() {
@@ -235,79 +315,162 @@ void TLZH::reconst() {
     s.prnt[k] = static_cast<std::int16_t>(i);
     if (k < T) s.prnt[k + 1] = static_cast<std::int16_t>(i);
   }
+  LinkGrandparents();
 }
 
-void TLZH::update(int c) {
+// The swap that keeps the sibling order when c has overtaken the nodes after
+// it: with the last node l of a lower frequency. Returns l.
+inline int TLZH::Promote(int c, unsigned k) {
   State& s = *FState;
-  if (s.freq[R] == MAX_FREQ) reconst();
-  c = s.prnt[c + T];
-  do {
-    const unsigned k = ++s.freq[c];
-    // Keep the sibling order: swap with the last node of a lower frequency.
-    if (k > s.freq[c + 1]) {
-      int l = c + 1;
-      while (k > s.freq[l + 1]) ++l;
-      s.freq[c] = s.freq[l];
-      s.freq[l] = static_cast<std::uint16_t>(k);
+  std::uint16_t* const freq = s.freq;
+  std::int16_t* const son = s.son;
+  std::int16_t* const prnt = s.prnt;
+  const int l = c + 1 + CountBelow(freq + c + 2, k);
+  freq[c] = freq[l];
+  freq[l] = static_cast<std::uint16_t>(k);
+  // A leaf's son is at least T: its "brother" entry is its own again.
+  const int i = son[c];
+  prnt[i] = static_cast<std::int16_t>(l);
+  prnt[i + (i < T)] = static_cast<std::int16_t>(l);
+  const int j = son[l];
+  son[l] = static_cast<std::int16_t>(i);
+  prnt[j] = static_cast<std::int16_t>(c);
+  prnt[j + (j < T)] = static_cast<std::int16_t>(c);
+  son[c] = static_cast<std::int16_t>(j);
+  // The moved sons have new grandparents, and their sons new grandparents.
+  std::int16_t* const gprnt = s.gprnt;
+  const auto regrand = [&](int moved, int to) {
+    if (moved >= T) return;  // a leaf's symbol, not a node
+    gprnt[moved] = gprnt[moved + 1] = prnt[to];
+    for (const int node : {moved, moved + 1})
+      if (const int first = son[node]; first < T)
+        gprnt[first] = gprnt[first + 1] = static_cast<std::int16_t>(to);
+  };
+  regrand(i, l);
+  regrand(j, c);
+  return l;
+}
 
-      const int i = s.son[c];
-      s.prnt[i] = static_cast<std::int16_t>(l);
-      if (i < T) s.prnt[i + 1] = static_cast<std::int16_t>(l);
-
-      const int j = s.son[l];
-      s.son[l] = static_cast<std::int16_t>(i);
-      s.prnt[j] = static_cast<std::int16_t>(c);
-      if (j < T) s.prnt[j + 1] = static_cast<std::int16_t>(c);
-      s.son[c] = static_cast<std::int16_t>(j);
-
-      c = l;
+// `path` holds the symbol's leaf, and before it (at lower addresses) each
+// node up to the root and then 0, as the coding step just walked them: until
+// the first swap the walk up needs no parent links.
+inline void TLZH::update(int c, const std::int16_t* path) {
+  State& s = *FState;
+  std::uint16_t* const freq = s.freq;
+  if (freq[R] == MAX_FREQ) {
+    reconst();
+    c = s.prnt[c + T];
+  } else {
+    for (c = *path;;) {
+      const unsigned k = ++freq[c];
+      // Usually nothing to swap, and the branch lets the walk run ahead.
+      if (k > freq[c + 1]) {
+        c = s.prnt[Promote(c, k)];
+        break;
+      }
+      c = *--path;
+      if (c == 0) return;
     }
-    c = s.prnt[c];
-  } while (c != 0);
+  }
+  // Two levels a round: both parents are known before either is updated.
+  while (c != 0) {
+    const int up = s.prnt[c];
+    const int upup = s.gprnt[c];
+    unsigned k = ++freq[c];
+    if (k > freq[c + 1]) {
+      c = s.prnt[Promote(c, k)];
+      continue;
+    }
+    if (up == 0) return;
+    k = ++freq[up];
+    if (k > freq[up + 1]) {
+      c = s.prnt[Promote(up, k)];
+      continue;
+    }
+    c = upup;
+  }
 }
 
 void TLZH::EncodeChar(unsigned c) {
   State& s = *FState;
-  // Bits are collected leaf first; the one nearest the root goes out first.
-  // A 32-bit collector keeps codes longer than 16 bits whole.
+  // Leaf to root; the bit nearest the root is sent first, so each step's
+  // bit goes above the ones collected before it. The nodes are kept for
+  // update, leaf last.
+  std::int16_t* path = s.path + T + 1;
   std::uint32_t code = 0;
   int length = 0;
   int k = s.prnt[c + T];
-  do {
-    code >>= 1;
-    if (k & 1) code |= 0x80000000u;
+  const std::int16_t* const leaf = path;
+  for (;;) {
+    const int up = s.prnt[k];
+    const int upup = s.gprnt[k];
+    *path-- = static_cast<std::int16_t>(k);
+    code |= static_cast<std::uint32_t>(k & 1) << length;
     ++length;
-    k = s.prnt[k];
-  } while (k != R);
-  if (length > 16) {
-    Putcode(16, static_cast<std::uint16_t>(code >> 16));
-    Putcode(length - 16, static_cast<std::uint16_t>(code));
-  } else {
-    Putcode(length, static_cast<std::uint16_t>(code >> 16));
+    if (up == R) break;
+    *path-- = static_cast<std::int16_t>(up);
+    code |= static_cast<std::uint32_t>(up & 1) << length;
+    ++length;
+    if (upup == R) break;
+    k = upup;
   }
-  update(static_cast<int>(c));
+  path[0] = R;
+  path[-1] = 0;
+  if (length > 32) throw ElzhException("LZH : code tree too deep");
+  PutBits(length, code);
+  update(static_cast<int>(c), leaf);
 }
 
 void TLZH::EncodePosition(unsigned c) {
   const unsigned i = c >> 6;
-  Putcode(kPos.p_len[i], static_cast<std::uint16_t>(kPos.p_code[i] << 8));
-  Putcode(6, static_cast<std::uint16_t>((c & 0x3F) << 10));
+  const int l = kPos.p_len[i];
+  PutBits(l + 6, (static_cast<std::uint32_t>(kPos.p_code[i]) >> (8 - l)) << 6 | (c & 0x3F));
 }
 
-int TLZH::DecodeChar() {
+int TLZH::DecodeChar(BitInput& in) {
   State& s = *FState;
-  int c = s.son[R];
-  while (c < T) c = s.son[c + GetBit()];
+  const std::int16_t* const son = s.son;
+  if (in.len < 32) FillBits(in);
+  std::uint64_t bits = in.buf;
+  int len = in.len;
+  // The nodes walked, root first after a 0, for update.
+  std::int16_t* path = s.path;
+  path[0] = 0;
+  path[1] = R;
+  ++path;
+  int c = son[R];
+  while (c < T) {
+    if (len == 0) {
+      // Deeper than the bits at hand: never for a tree whose root counts
+      // at most MAX_FREQ, but cheap to guard.
+      in.buf = bits;
+      in.len = len;
+      FillBits(in);
+      bits = in.buf;
+      len = in.len;
+    }
+    const int node = c + static_cast<int>(bits >> 63);
+    *++path = static_cast<std::int16_t>(node);
+    c = son[node];
+    bits <<= 1;
+    --len;
+  }
+  in.buf = bits;
+  in.len = len;
   c -= T;
-  update(c);
+  update(c, path);
   return c;
 }
 
-int TLZH::DecodePosition() {
-  int i = GetByte();
-  const int high = kPos.d_code[i] << 6;
-  for (int j = kPos.d_len[i] - 2; j > 0; --j) i = (i << 1) + GetBit();
-  return high | (i & 0x3F);
+int TLZH::DecodePosition(BitInput& in) {
+  if (in.len < 14) FillBits(in);
+  // The upper 6 bits' code is a prefix of the next byte; the lower 6 bits follow it.
+  const unsigned b = static_cast<unsigned>(in.buf >> 56);
+  const int l = kPos.d_len[b];
+  const auto low = static_cast<unsigned>(in.buf >> (64 - l - 6)) & 0x3F;
+  in.buf <<= l + 6;
+  in.len -= l + 6;
+  return static_cast<int>(kPos.d_code[b] << 6 | low);
 }
 
 // ---- Search trees ----
@@ -346,73 +509,94 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 
 void TLZH::InsertNode(int r) {
   State& s = *FState;
-  const std::uint8_t* key = &s.text[r];
+  const std::uint8_t* const text = s.text;
+  const std::uint8_t* const key = text + r;
+  std::int16_t* const lson = s.lson;
+  std::int16_t* const rson = s.rson;
   int p = N + 1 + key[0];
-  bool right = true;
-  s.rson[r] = s.lson[r] = NIL;
-  s.match_length = 0;
+  std::int16_t* child = &rson[p];
+  lson[r] = rson[r] = NIL;
+  int matchLength = 0;
+  int matchPosition = s.match_position;
+  // Bytes 1 to 8 as one big-endian number: comparing two of them compares
+  // the strings there.
+  const std::uint64_t head = LoadBigEndian64(key + 1);
   for (;;) {
-    std::int16_t& child = right ? s.rson[p] : s.lson[p];
-    if (child == NIL) {
-      child = static_cast<std::int16_t>(r);
+    const int q = *child;
+    if (q == NIL) {
+      *child = static_cast<std::int16_t>(r);
       s.dad[r] = static_cast<std::int16_t>(p);
+      s.match_length = static_cast<std::int16_t>(matchLength);
+      s.match_position = static_cast<std::int16_t>(matchPosition);
       return;
     }
-    p = child;
-    const int i = FirstDifference(key, &s.text[p]);
-    if (i < F) right = key[i] >= s.text[p + i];
-    if (i > THRESHOLD) {
-      const int candidate = ((r - p) & (N - 1)) - 1;
-      if (i > s.match_length) {
-        s.match_position = static_cast<std::int16_t>(candidate);
-        s.match_length = static_cast<std::int16_t>(i);
-        if (i >= F) break;
-      } else if (i == s.match_length && candidate < s.match_position) {
-        // The nearer of two equally long matches wins.
-        s.match_position = static_cast<std::int16_t>(candidate);
-      }
+    p = q;
+    int i;
+    bool right;
+    const std::uint64_t other = LoadBigEndian64(text + p + 1);
+    if (head != other) {
+      right = head > other;
+      i = 1 + std::countl_zero(head ^ other) / 8;
+    } else {
+      i = FirstDifference(key, text + p);
+      right = i >= F || key[i] >= text[p + i];
     }
+    // Left when the new string is smaller; picked without a branch.
+    child = (right ? rson : lson) + p;
+    // A longer match, or as long and nearer, becomes the result.
+    const int candidate = ((r - p) & (N - 1)) - 1;
+    const bool better =
+        i > THRESHOLD && (i > matchLength || (i == matchLength && candidate < matchPosition));
+    matchPosition = better ? candidate : matchPosition;
+    matchLength = better ? i : matchLength;
+    if (i >= F) break;
   }
+  s.match_length = static_cast<std::int16_t>(matchLength);
+  s.match_position = static_cast<std::int16_t>(matchPosition);
   // A full-length match: r takes p's place and p leaves the tree.
-  s.dad[r] = s.dad[p];
-  s.lson[r] = s.lson[p];
-  s.rson[r] = s.rson[p];
-  s.dad[s.lson[p]] = static_cast<std::int16_t>(r);
-  s.dad[s.rson[p]] = static_cast<std::int16_t>(r);
-  if (s.rson[s.dad[p]] == p)
-    s.rson[s.dad[p]] = static_cast<std::int16_t>(r);
+  std::int16_t* const dad = s.dad;
+  dad[r] = dad[p];
+  lson[r] = lson[p];
+  rson[r] = rson[p];
+  dad[lson[p]] = static_cast<std::int16_t>(r);
+  dad[rson[p]] = static_cast<std::int16_t>(r);
+  if (rson[dad[p]] == p)
+    rson[dad[p]] = static_cast<std::int16_t>(r);
   else
-    s.lson[s.dad[p]] = static_cast<std::int16_t>(r);
-  s.dad[p] = NIL;
+    lson[dad[p]] = static_cast<std::int16_t>(r);
+  dad[p] = NIL;
 }
 
 void TLZH::DeleteNode(int p) {
   State& s = *FState;
-  if (s.dad[p] == NIL) return;
+  std::int16_t* const dad = s.dad;
+  std::int16_t* const lson = s.lson;
+  std::int16_t* const rson = s.rson;
+  if (dad[p] == NIL) return;
   int q;
-  if (s.rson[p] == NIL) {
-    q = s.lson[p];
-  } else if (s.lson[p] == NIL) {
-    q = s.rson[p];
+  if (rson[p] == NIL) {
+    q = lson[p];
+  } else if (lson[p] == NIL) {
+    q = rson[p];
   } else {
-    q = s.lson[p];
-    if (s.rson[q] != NIL) {
-      do q = s.rson[q];
-      while (s.rson[q] != NIL);
-      s.rson[s.dad[q]] = s.lson[q];
-      s.dad[s.lson[q]] = s.dad[q];
-      s.lson[q] = s.lson[p];
-      s.dad[s.lson[p]] = static_cast<std::int16_t>(q);
+    q = lson[p];
+    if (rson[q] != NIL) {
+      do q = rson[q];
+      while (rson[q] != NIL);
+      rson[dad[q]] = lson[q];
+      dad[lson[q]] = dad[q];
+      lson[q] = lson[p];
+      dad[lson[p]] = static_cast<std::int16_t>(q);
     }
-    s.rson[q] = s.rson[p];
-    s.dad[s.rson[p]] = static_cast<std::int16_t>(q);
+    rson[q] = rson[p];
+    dad[rson[p]] = static_cast<std::int16_t>(q);
   }
-  s.dad[q] = s.dad[p];
-  if (s.rson[s.dad[p]] == p)
-    s.rson[s.dad[p]] = static_cast<std::int16_t>(q);
+  dad[q] = dad[p];
+  if (rson[dad[p]] == p)
+    rson[dad[p]] = static_cast<std::int16_t>(q);
   else
-    s.lson[s.dad[p]] = static_cast<std::int16_t>(q);
-  s.dad[p] = NIL;
+    lson[dad[p]] = static_cast<std::int16_t>(q);
+  dad[p] = NIL;
 }
 
 // ---- Pack and unpack ----
@@ -481,31 +665,45 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
   try {
     State& s = *FState;
     StartHuff();
-    std::memset(s.text, ' ', N - F);
-    int r = N - F;
-    std::uint32_t count = 0;
-    while (count < length) {
-      const int c = DecodeChar();
+    // The history as the ring holds it before the first byte, oldest first:
+    // the 60 bytes at and after position 4036 (never written), then the
+    // 4036 spaces.
+    std::uint8_t* const window = s.outbuf;
+    std::memset(window + F, ' ', N - F);
+    std::uint8_t* out = window + kHistory;
+    std::uint8_t* const end = out + kSpan;
+    BitInput in;
+    std::uint32_t left = length;
+    while (left > 0) {
+      if (out >= end) FlushWindow(out);
+      const int c = DecodeChar(in);
       if (c < 256) {
-        WriteByte(static_cast<std::uint8_t>(c));
-        s.text[r] = static_cast<std::uint8_t>(c);
-        r = (r + 1) & (N - 1);
-        ++count;
-      } else {
-        const int i = (r - DecodePosition() - 1) & (N - 1);
-        // Damaged code may name a match running past the length: stop there.
-        const std::uint32_t j =
-            std::min<std::uint32_t>(static_cast<std::uint32_t>(c - 253), length - count);
-        for (std::uint32_t k = 0; k < j; ++k) {
-          const std::uint8_t b = s.text[(i + static_cast<int>(k)) & (N - 1)];
-          WriteByte(b);
-          s.text[r] = b;
-          r = (r + 1) & (N - 1);
-        }
-        count += j;
+        *out++ = static_cast<std::uint8_t>(c);
+        --left;
+        continue;
       }
+      const int distance = DecodePosition(in) + 1;
+      // Damaged code may name a match running past the length: stop there.
+      const int j =
+          static_cast<int>(std::min<std::uint32_t>(static_cast<std::uint32_t>(c - 253), left));
+      const std::uint8_t* from = out - distance;
+      if (distance >= 16) {
+        // Each 16-byte piece reads only bytes written before it; the last
+        // may store past the match into the slack, which later output
+        // overwrites.
+        for (int k = 0; k < j; k += 16) std::memcpy(out + k, from + k, 16);
+      } else {
+        // A short repeat: 32 bytes of the pattern, stored a whole number
+        // of periods apart (reading back fresh output would stall).
+        std::uint8_t pattern[32];
+        for (int k = 0; k < 32; ++k) pattern[k] = k < distance ? from[k] : pattern[k - distance];
+        const int step = 32 - 32 % distance;
+        for (int k = 0; k < j; k += step) std::memcpy(out + k, pattern, 32);
+      }
+      out += j;
+      left -= static_cast<std::uint32_t>(j);
     }
-    FlushOutput();
+    FlushWindow(out);
   } catch (...) {
     EndLZH();
     throw;

@@ -74,6 +74,7 @@ class TLZH : public TObject {
 
  private:
   struct State;
+  struct BitInput;
 
   void InitLZH();
   void EndLZH() noexcept;
@@ -83,21 +84,25 @@ class TLZH : public TObject {
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
-  void update(int c);
+  void update(int c, const std::int16_t* path);
+  int Promote(int c, unsigned k);
+  void LinkGrandparents();
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();
-  int DecodeChar();
-  int DecodePosition();
+  int DecodeChar(BitInput& in);
+  int DecodePosition(BitInput& in);
+  // l bits of c, left-aligned in 16 bits; PutBits takes them right-aligned.
   void Putcode(int l, std::uint16_t c);
-  // Tops the bit buffer up to more than 8 bits (zeros past the end of the input).
-  void FillBits();
-  int GetBit();
-  int GetByte();
+  void PutBits(int l, std::uint32_t c);
+  // Tops the bit buffer up to at least 56 bits (zeros past the end of the input).
+  void FillBits(BitInput& in);
+  int GetBit(BitInput& in);
+  int GetByte(BitInput& in);
 
   int ReadByte();
-  void WriteByte(std::uint8_t b);
   void FlushOutput();
+  void FlushWindow(std::uint8_t*& out);
 
   std::unique_ptr<State> FState;
   const TReadProc* FRead = nullptr;

@@ -65,6 +65,15 @@ run(${PACK} compress ${SKIN}/VoDED.ini ${WORK}/ini.lzh)
 run(${PACK} decompress ${WORK}/ini.lzh ${WORK}/ini.txt)
 same(${WORK}/ini.txt ${SKIN}/VoDED.ini)
 
+# A decompress that fails leaves no output behind.
+file(WRITE ${WORK}/short.lzh "ab")
+file(REMOVE ${WORK}/short.out)
+execute_process(COMMAND ${PACK} decompress ${WORK}/short.lzh ${WORK}/short.out RESULT_VARIABLE rc
+                ERROR_QUIET)
+if(rc EQUAL 0 OR EXISTS ${WORK}/short.out)
+  message(FATAL_ERROR "decompress of a 2-byte file: exit ${rc}, output left behind")
+endif()
+
 # Errors are one line on stderr and a non-zero exit code.
 foreach(args "verify;${SKIN}/VoDED.ini" "decompress;${SKIN}/VoDED.ini;${WORK}/x" "list"
              "frobnicate" "pack;--version;12345;${WORK}/drawn;${WORK}/y")

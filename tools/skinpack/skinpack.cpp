@@ -183,12 +183,48 @@ int Compress(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Streams: neither the code nor the unpacked bytes are held whole, so the
+// output may be far larger than memory would like.
 int Decompress(const std::vector<std::string>& args) {
   if (args.size() != 2) throw Failure("decompress needs a file and an output file");
+  const fs::path source = args[0], target = args[1];
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw Failure("cannot open " + source.string());
+  char word[4];
+  if (!in.read(word, 4)) throw Failure(source.string() + ": LZH : packed data has no length");
+  std::uint32_t length = 0;
+  for (int k = 3; k >= 0; --k) length = length << 8 | static_cast<std::uint8_t>(word[k]);
+  // A damaged length word must not fill the disk.
+  if (length > TLZH::MaxUnpackedLength)
+    throw Failure(source.string() + ": LZH : unpacked length is too large");
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw Failure("cannot write " + target.string());
+  const TLZH::TReadProc read = [&](std::uint8_t* buffer, std::uint16_t count,
+                                   std::uint16_t& actual) {
+    in.read(reinterpret_cast<char*>(buffer), count);
+    if (in.bad()) throw Failure("cannot read " + source.string());
+    actual = static_cast<std::uint16_t>(in.gcount());
+  };
+  const TLZH::TWriteProc write = [&](const std::uint8_t* buffer, std::uint16_t count,
+                                     std::uint16_t& actual) {
+    out.write(reinterpret_cast<const char*>(buffer), count);
+    actual = out ? count : 0;
+  };
   try {
-    WriteFile(args[1], LzhDecompress(ReadFile(args[0])));
-  } catch (const ElzhException& e) {
-    throw Failure(args[0] + ": " + e.Message());
+    TLZH lzh;
+    lzh.LZHUnpack(length, read, write);
+    out.close();
+    if (!out) throw Failure("cannot write " + target.string());
+  } catch (...) {
+    // No half-written output left behind.
+    out.close();
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    try {
+      throw;
+    } catch (const ElzhException& e) {
+      throw Failure(source.string() + ": " + e.Message());
+    }
   }
   return 0;
 }

@@ -1,0 +1,94 @@
+// Time per WM_NCPAINT of a 400 x 300 framework form: skinned with the default skin, and the
+// same form with the system's frame (the baseline), measured in the same run; prints the ratio.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+#include "SkinMessages.h"
+#include "Vuvadidform.h"
+#include "wine_timing.h"
+
+#ifndef VODED_DEFAULT_SKIN_BLOB
+#define VODED_DEFAULT_SKIN_BLOB ""
+#endif
+
+namespace {
+
+std::string ReadFile(const char* Path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(Path, "rb")) {
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+TForm* NewForm(const char* Caption) {
+  auto* form = new TForm(nullptr);
+  form->SetCaption(Caption);
+  form->SetBounds(100, 100, 400, 300);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  return form;
+}
+
+// Median microseconds per WM_NCPAINT of Form's window (the whole frame), over 5 rounds.
+double TimeNcPaint(const char* Name, TForm* Form) {
+  HWND window = Form->Handle();
+  const int calls = 500;
+  for (int i = 0; i < calls / 10; ++i) SendMessageA(window, WM_NCPAINT, 1, 0);  // warm up
+  std::vector<double> rounds;
+  for (int round = 0; round < 5; ++round) {
+    double t0 = voded::bench::Seconds();
+    for (int i = 0; i < calls; ++i) SendMessageA(window, WM_NCPAINT, 1, 0);
+    GdiFlush();
+    rounds.push_back((voded::bench::Seconds() - t0) / calls * 1e6);
+  }
+  std::sort(rounds.begin(), rounds.end());
+  std::printf("%-52s %9.2f us/call  (min %.2f, max %.2f, %d calls x 5)\n", Name, rounds[2],
+              rounds[0], rounds[4], calls);
+  return rounds[2];
+}
+
+}  // namespace
+
+int main() {
+  std::string blob = ReadFile(VODED_DEFAULT_SKIN_BLOB);
+  if (blob.size() <= 4) {
+    std::printf("no default skin blob: nothing measured\n");
+    return 1;
+  }
+  TSkinData data(nullptr);
+  TMemoryStream package;
+  package.WriteBuffer(blob.data() + 4, static_cast<int32_t>(blob.size() - 4));
+  package.SetPosition(0);
+  data.LoadFromStream(&package);
+  data.SkinControls = TSkinControlTypes{xcMainMenu};
+
+  TForm* plain = NewForm("System frame");
+  TForm* skinned = NewForm("Skinned frame");
+  auto* skin = new TVuvAdidForm(skinned);
+  skin->FHandle = skinned->Handle();
+  skin->FFormName = "TForm";
+  skin->InitTform(&data, skinned);
+  SendMessageA(skinned->Handle(), CN_SkinActive, 0, 1000);
+  SetWindowPos(skinned->Handle(), nullptr, 0, 0, 400, 300,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(plain->Handle(), nullptr, 0, 0, 400, 300,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  double system = TimeNcPaint("WM_NCPAINT, system frame 400x300 (baseline)", plain);
+  double own = TimeNcPaint("WM_NCPAINT, skinned frame 400x300", skinned);
+  std::printf("median: skinned %.1f us, system %.1f us, ratio %.2f (target: skinned < 1000 us)\n",
+              own, system, own / system);
+  delete skinned;
+  delete plain;
+  return 0;
+}

@@ -1,0 +1,33 @@
+// FormManagerLink: what a form skin asks of the process-wide skin manager.
+//
+// The manager sits above the form skins, so they reach it only through this interface: the
+// manager's unit derives from it and registers its instance while it exists. Every call is a
+// no-op (or answers a neutral value) while no manager is registered.
+#pragma once
+
+#include <windows.h>
+
+class TCustomForm;
+
+class TFormManagerLink {
+ public:
+  virtual ~TFormManagerLink() = default;
+
+  // The manager's run state (1 once a form skin has been set up).
+  virtual void SetRunState(int Value) = 0;
+  // Kind of the popup menu about to open: 0 context menu, 1 menu bar, 2 system menu.
+  virtual void SetMenuKind(int Value) = 0;
+  // The MDI frame's client window and form, recorded when a form skin finds one.
+  virtual void SetMDIClient(HWND Client, TCustomForm* Form) = 0;
+  virtual HWND MDIClient() const = 0;
+  // MDI children follow the maximised state.
+  virtual bool MDIMaximized() const = 0;
+  virtual void SetMDIMax(bool Value) = 0;
+  // Drops the window's entry without freeing it (the form skin is destroying itself).
+  virtual void DeleteForm2(HWND Window) = 0;
+};
+
+// The registered manager, nullptr while none exists.
+TFormManagerLink* FormManagerLink();
+// The manager registers itself when it is created and passes nullptr when it goes.
+void SetFormManagerLink(TFormManagerLink* Link);

@@ -1,0 +1,597 @@
+// The form skin in front of its window: the window-level and framework-level procedures, the
+// last step of skinning, activation and size states, skin changes and letting go again.
+#include "FormManagerLink.h"
+#include "SkinMessages.h"
+#include "Vuvadidform.h"
+
+namespace {
+
+// Restores a byte flag on every way out of a scope, exceptions included.
+class TRestoreByte {
+ public:
+  TRestoreByte(uint8_t& Flag, uint8_t Value) : FFlag(Flag), FSaved(Flag) { FFlag = Value; }
+  ~TRestoreByte() { FFlag = FSaved; }
+  TRestoreByte(const TRestoreByte&) = delete;
+  TRestoreByte& operator=(const TRestoreByte&) = delete;
+
+ private:
+  uint8_t& FFlag;
+  uint8_t FSaved;
+};
+
+// Sends WM_SETREDRAW FALSE now and WM_SETREDRAW TRUE on every way out.
+class TRedrawOff {
+ public:
+  explicit TRedrawOff(HWND Window) : FWindow(Window) {
+    SendMessageA(FWindow, WM_SETREDRAW, FALSE, 0);
+  }
+  ~TRedrawOff() { SendMessageA(FWindow, WM_SETREDRAW, TRUE, 0); }
+  TRedrawOff(const TRedrawOff&) = delete;
+  TRedrawOff& operator=(const TRedrawOff&) = delete;
+
+ private:
+  HWND FWindow;
+};
+
+uint8_t LowByte(WPARAM Value) {
+  return static_cast<uint8_t>(Value & 0xFF);
+}
+
+}  // namespace
+
+void TVuvAdidForm::Default(TMessage& Message) {
+  Message.Result =
+      CallWindowProcA(FOldWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// --- Window level -----------------------------------------------------------------------------
+
+void TVuvAdidForm::WinWndProc(TMessage& Message) {
+  // Same number as the framework's CN_NOTIFY reflection: only the signature tells them apart,
+  // and either kind goes on to the window unchanged.
+  if (Message.Msg == CN_SkinAfterSkin) {
+    Default(Message);
+    return;
+  }
+  if (Message.Msg == WM_NCPAINT && FState == fsCreated) {
+    Message.Result = 0;
+    return;
+  }
+  if (WndProcStage1(Message)) return;
+  if ((FStyle & WS_CHILD) && !IsMDIChild()) {
+    Default(Message);
+    return;
+  }
+  bool handled = WndProcStage2(Message);
+  if ((IsMDIChild() && FWindowState == swsMax) || FState == fsCreated || FState == fsDestroyed) {
+    if (!handled) Default(Message);
+    return;
+  }
+  WndProcStage3(Message, handled);
+}
+
+bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_ERASEBKGND:
+      WMERASEBKGND(Message);
+      return true;
+    case WM_NCDESTROY:
+      FState = fsDestroying;
+      UnSubclass3();
+      Default(Message);
+      FState = fsDestroyed;
+      return true;
+    case WM_NCACTIVATE:
+      if (FState == fsCreated && !IsMDIChild()) {
+        // Nothing may paint the frame yet; answering TRUE still lets the activation change
+        // (FALSE to a deactivation would keep this window active).
+        Message.Result = TRUE;
+        return true;
+      }
+      if (!FSkinFrame) {
+        Default(Message);
+        return true;
+      }
+      return false;
+    case 0xAE:  // the system's themed caption drawing
+      Message.Result = 0;
+      return true;
+    case WM_INITMENUPOPUP:
+      if (TFormManagerLink* manager = FormManagerLink())
+        manager->SetMenuKind(reinterpret_cast<HMENU>(Message.WParam) == FSystemMenu ? 2 : 1);
+      Default(Message);
+      return true;
+    case WM_CTLCOLORBTN:
+      Default(Message);
+      if (!FForm) SetBkMode(reinterpret_cast<HDC>(Message.WParam), TRANSPARENT);
+      return true;
+    case WM_CTLCOLORSTATIC:
+      WMCtlcolor(Message);
+      return true;
+    case CN_SkinActive:
+      CNSkinActive(Message);
+      return true;
+    case CN_SkinRecreate:
+      WMReCreateWnd(Message);
+      return true;
+    case CN_SkinQuery:
+      Message.Result = 1;
+      PostMessageA(FHandle, CN_SkinAfterSkin, 0, SkinSignature);
+      return true;
+    default:
+      if (!FSkinFrame) {
+        Default(Message);
+        return true;
+      }
+      return false;
+  }
+}
+
+bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SIZE:
+      WMSize(Message);
+      return true;
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+      FActive = LowByte(Message.WParam);
+      return false;
+    case WM_GETMINMAXINFO:
+      WMGetMinMaxInfo(Message);
+      return true;
+    case WM_WINDOWPOSCHANGED:
+      WMWINDOWPOSCHANGED(Message);
+      return true;
+    case WM_COMMAND:
+      WMCommand(Message);
+      return true;
+    case WM_SYSCOMMAND:
+      WMSysCommand(Message);
+      return true;
+    case CN_SkinMenuSelect:
+      MenuSelect(Message);
+      return true;
+    case CM_MENUCHANGED:
+      CMMenuChanged(Message);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
+  switch (Message.Msg) {
+    case WM_DRAWITEM:
+      WMDRAWITEM(Message);
+      return;
+    case WM_MEASUREITEM:
+      WMMEASUREITEM(Message);
+      return;
+    case WM_WINDOWPOSCHANGING:
+      WMWindowPosChanging(Message);
+      return;
+    case WM_NCCALCSIZE:
+      WMNCCalcSize(Message);
+      return;
+    case WM_NCHITTEST:
+      WMNCHitTest(Message);
+      return;
+    case WM_NCPAINT:
+      WMNCPaint(Message);
+      return;
+    case WM_NCACTIVATE:
+      WMNCActive(Message);
+      return;
+    case WM_NCMOUSEMOVE:
+      WMNCMouseMove(Message);
+      return;
+    case WM_NCLBUTTONDOWN:
+      WMNCLButtonDown(Message);
+      return;
+    case WM_NCLBUTTONUP:
+      WMNCLButtonUp(Message);
+      return;
+    case WM_NCLBUTTONDBLCLK:
+      WMNCLBUTTONDBLCLK(Message);
+      return;
+    case WM_NCRBUTTONDOWN:
+      WMNCRButtonUp(Message);
+      return;
+    case WM_SETTEXT:
+      WMSetText(Message);
+      return;
+    case CN_SkinUpdateNc:
+      UpdateNc(nullptr);
+      return;
+    default:
+      if (!Handled) Default(Message);
+  }
+}
+
+// --- Framework level --------------------------------------------------------------------------
+
+void TVuvAdidForm::NewWndProc(TMessage& Message) {
+  if (Message.Msg == CN_SkinAfterSkin) {  // signed or a CN_NOTIFY: the form's own handling
+    FOldWindowProc(Message);
+    return;
+  }
+  switch (Message.Msg) {
+    case WM_SETTEXT:
+      if (IsWindowVisible(FHandle) && !FUnicode && !IsMDIChild()) {
+        // The system draws its own caption on WM_SETTEXT; with redrawing off it cannot. The
+        // window level repaints the skinned title once the text is set.
+        TRedrawOff redrawOff(FHandle);
+        FOldWindowProc(Message);
+      } else {
+        FOldWindowProc(Message);
+      }
+      return;
+    case CN_SkinChange:
+      SkinChange();
+      return;
+    case CM_DIALOGCHAR:
+      CMDialogChar(Message);
+      return;
+    case CN_SkinPaintNC:
+      if (Message.LParam == SkinSignature) {
+        if (Message.WParam) UpdateNc(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = SkinSignature;
+      }
+      return;
+    case CN_SkinFormQuery:
+      Message.Result = Message.LParam == SkinSignature ? SkinSignature : 1;
+      return;
+    default:
+      FOldWindowProc(Message);
+  }
+}
+
+// --- Handlers ---------------------------------------------------------------------------------
+
+void TVuvAdidForm::WMSetText(TMessage& Message) {
+  Default(Message);
+  if (FState == fsDestroyed || !IsWindowVisible(FHandle)) return;
+  if (FWindowState == swsMax) {
+    TFormManagerLink* manager = FormManagerLink();
+    if (manager && manager->MDIClient())
+      PostMessageA(manager->MDIClient(), CN_SkinMdiUpdate, reinterpret_cast<WPARAM>(FHandle), 0);
+  }
+  // Repainted here, not through a message pump: the text may have been set from inside a
+  // handler that must not see other messages run under it.
+  UpdateNc(nullptr);
+}
+
+void TVuvAdidForm::CNSkinActive(TMessage&) {
+  FSystemMenu = GetSystemMenu(FHandle, FALSE);
+  GetIcon(FIconBitmap.get());
+  GetBorderSize();
+  if (FForm)
+    InitControls(FForm);
+  else
+    InitHwndControls(FHandle);
+  if (FState == fsDestroyed) return;
+  if (FState == fsCreated) {
+    if (IsMDIChild()) {
+      TFormManagerLink* manager = FormManagerLink();
+      if (FWindowState == swsMax) {
+        if (manager && manager->MDIClient())
+          PostMessageA(manager->MDIClient(), CN_SkinMdiUpdate, reinterpret_cast<WPARAM>(FHandle),
+                       0);
+      } else if (FWindowState == swsNormal) {
+        FState = fsInitialResize;
+        ResizeForm(0);
+        FState = fsSkinned;
+        Cropwindow();
+      } else {
+        EnableSysbtn(true);
+      }
+    } else if (!FChildWindow && FBorderStyle != sbsNone && FWindowState != swsMin) {
+      FState = fsInitialResize;
+      ResizeForm(0);
+      if (FState == fsDestroyed) return;
+      FState = fsSkinned;
+      if (FWindowState == swsNormal)
+        Cropwindow();
+      else if (FWindowState == swsMax)
+        Refresh();
+    }
+  }
+  if (FState == fsDestroyed) return;
+  AfterSkin();
+  if (FState == fsDestroyed) return;
+  FState = fsSkinned;
+  doLog("*****Skin Active finish");
+  if (FTimer) FTimer->SetEnabled(true);
+}
+
+void TVuvAdidForm::AfterSkin() {
+  SendMessageA(FHandle, CN_SkinAfterSkin, 0, SkinSignature);
+  if (FSkinData && FSkinData->OnAfterSkinForm)
+    FSkinData->OnAfterSkinForm(FForm, FHandle, FFormName);
+}
+
+void TVuvAdidForm::WMNCActive(TMessage& Message) {
+  FActive = LowByte(Message.WParam);
+  if (FTimer) FTimer->SetEnabled(FActive != 0);
+  if (FFormStyle == sfsMDIform) {
+    if (FMDIClient) SendMessageA(FMDIClient, WM_NCACTIVATE, Message.WParam, 0);
+  } else if (IsMDIChild()) {
+    Default(Message);
+    if (FState == fsDestroyed) return;
+  }
+  UpdateNc(nullptr);
+  Message.Result = 1;
+}
+
+void TVuvAdidForm::WMSize(TMessage& Message) {
+  Default(Message);
+  switch (Message.WParam) {
+    case SIZE_RESTORED:
+      FWindowState = swsNormal;
+      break;
+    case SIZE_MINIMIZED:
+      FWindowState = swsMin;
+      break;
+    case SIZE_MAXIMIZED:
+      FWindowState = swsMax;
+      break;
+  }
+  if (FWindowState == swsMin) return;
+  if (IsMDIChild()) {
+    TFormManagerLink* manager = FormManagerLink();
+    if ((manager && manager->MDIMaximized()) || FWindowState != swsNormal) return;
+  }
+  if (FState == fsSkinned || FState == fsSkinChanging) Cropwindow();
+}
+
+void TVuvAdidForm::WMGetMinMaxInfo(TMessage& Message) {
+  Default(Message);
+  GetWindowstate();
+  EnableSysbtn(FWindowState == swsMin || (IsMDIChild() && FWindowState == swsMax));
+}
+
+void TVuvAdidForm::WMWINDOWPOSCHANGED(TMessage& Message) {
+  GetWindowstate();
+  Default(Message);
+}
+
+void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {
+  Default(Message);
+}
+
+void TVuvAdidForm::WMSysCommand(TMessage& Message) {
+  switch (Message.WParam) {
+    case SC_MINIMIZE:
+      FWindowState = swsMin;
+      if (IsMDIChild()) EnableSysbtn(true);
+      break;
+    case SC_MAXIMIZE:
+      FWindowState = swsMax;
+      break;
+    case SC_RESTORE:
+      FWindowState = swsNormal;
+      if (IsMDIChild()) {
+        EnableSysbtn(false);
+        TFormManagerLink* manager = FormManagerLink();
+        if (manager && manager->MDIMaximized()) manager->SetMDIMax(false);
+      }
+      break;
+  }
+  Default(Message);
+}
+
+void TVuvAdidForm::WMERASEBKGND(TMessage& Message) {
+  Default(Message);
+  if (FForm || !FSkinData || FState == fsDestroyed) return;
+  RECT client{};
+  GetClientRect(FHandle, &client);
+  FillRect(reinterpret_cast<HDC>(Message.WParam), &client, FSkinData->FaceBrush.Get());
+  Message.Result = 1;
+}
+
+void TVuvAdidForm::WMCtlcolor(TMessage& Message) {
+  Default(Message);
+  if (FForm || !FSkinData) return;
+  SetBkMode(reinterpret_cast<HDC>(Message.WParam), TRANSPARENT);
+  Message.Result = reinterpret_cast<LRESULT>(FSkinData->FaceBrush.Get());
+}
+
+void TVuvAdidForm::CMMenuChanged(TMessage& Message) {
+  {
+    TRestoreByte noFramePaint(FSkinData->NcPaintEnabled, 0);
+    Default(Message);
+  }
+  if (FState == fsDestroyed) return;
+  HMENU menu = GetMenu(FHandle);
+  // Without the skinned menu bar the window keeps the menu the framework put back.
+  if (menu && FMenuBar) SetMenu(FHandle, nullptr);
+}
+
+// --- Skin change ------------------------------------------------------------------------------
+
+void TVuvAdidForm::SkinChange() {
+  if (FForm) {
+    TColor face = FSkinData->Colors[csButtonFace];
+    FForm->SetColor(face);
+    for (int i = 0; i < FForm->ComponentCount(); ++i)
+      if (auto* form = dynamic_cast<TCustomForm*>(FForm->Components(i))) form->SetColor(face);
+  }
+  SkinChangeControls();
+  FState = fsSkinChanging;
+  if (FSkinFrame) {
+    if (FForm) {
+      InitPopMenu(true);
+      ResizeForm(1);
+      // Two real size changes: the region is rebuilt for the new frame pieces.
+      int height = FForm->Height();
+      FForm->SetHeight(height + 1);
+      FForm->SetHeight(height);
+    } else {
+      // A bare window's frame changes size too: recalculate it and cut the new region.
+      ResizeForm(1);
+      Cropwindow();
+    }
+  }
+  if (FState == fsDestroyed) return;
+  AfterSkin();
+  if (FState == fsDestroyed) return;
+  FState = fsSkinned;
+}
+
+// --- Letting go -------------------------------------------------------------------------------
+
+void TVuvAdidForm::UnSubclass() {
+  if (!FSkinFrame) {
+    UnSubclass2();
+    return;
+  }
+  FSysMenuPopup.reset();
+  if (FTimer) FTimer->SetEnabled(false);
+  if (!FObjectInstance) return;
+  RestoreWndProc();
+  DeleteControls();
+  if (FForm) {
+    InitPopMenu(false);
+    if (FSkinData->SkinControls.Contains(xcMenuItem)) InitMainMenu(false);
+    if (FState != fsDestroying) FForm->SetColor(FSavedColor);
+  }
+  UpdateStyle(false);
+  EnableSysbtn(true);
+  if (FMDIInstance) UnSubclassMDI();
+  if (FState != fsDestroying && FFrameChanged && (IsMDIChild() || !(FStyle & WS_CHILD))) {
+    RECT wr{};
+    GetWindowRect(FHandle, &wr);
+    POINT origin{wr.left, wr.top};
+    if (IsMDIChild()) {
+      TFormManagerLink* manager = FormManagerLink();
+      HWND client = manager ? manager->MDIClient() : GetParent(FHandle);
+      MapWindowPoints(nullptr, client, &origin, 1);
+    }
+    int width = (wr.right - wr.left) - FLeftWidth - FRightWidth + FStdFrameSize.right;
+    int height =
+        (wr.bottom - wr.top) - FTopHeight - FBottomHeight - FMenuHeight + FStdFrameSize.bottom;
+    SetWindowPos(FHandle, nullptr, origin.x, origin.y, width, height,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
+  }
+  SetWindowRgn(FHandle, nullptr, TRUE);
+  FRegion = nullptr;
+  FRegionSet = 0;
+}
+
+void TVuvAdidForm::UnSubclass3() {
+  if (!FSkinFrame) {
+    UnSubclass2();
+    return;
+  }
+  FSysMenuPopup.reset();
+  if (FTimer) FTimer->SetEnabled(false);
+  if (!FObjectInstance) return;
+  RestoreWndProc();
+  if (FMDIInstance) UnSubclassMDI();
+  DeleteControls();
+}
+
+void TVuvAdidForm::UnSubclass2() {
+  if (FTimer) FTimer->SetEnabled(false);
+  DeleteControls();
+  if (FForm) {
+    InitPopMenu(false);
+    if (FSkinData && FSkinData->SkinControls.Contains(xcMenuItem)) InitMainMenu(false);
+    if (FState != fsDestroying) FForm->SetColor(FSavedColor);
+  }
+  RestoreWndProc();
+  if (FMDIInstance) UnSubclassMDI();
+  if (FForm && FState != fsDestroying)
+    for (int i = 0; i < FForm->ComponentCount(); ++i)
+      if (auto* control = dynamic_cast<TControl*>(FForm->Components(i))) control->Invalidate();
+}
+
+// --- MDI frames -------------------------------------------------------------------------------
+
+void TVuvAdidForm::SubclassMDI() {
+  if (!FMDIClient || FMDIInstance) return;
+  FMDIInstance = MakeObjectInstance(MakeMethod<&TVuvAdidForm::WinMDIProc>(this));
+  FOldMDIProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(FMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FMDIInstance)));
+}
+
+void TVuvAdidForm::UnSubclassMDI() {
+  if (!FMDIInstance) return;
+  SetWindowLongPtrA(FMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldMDIProc));
+  FreeObjectInstance(FMDIInstance);
+  FMDIInstance = nullptr;
+}
+
+void TVuvAdidForm::DefaultMDI(TMessage& Message) {
+  Message.Result =
+      CallWindowProcA(FOldMDIProc, FMDIClient, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TVuvAdidForm::WinMDIProc(TMessage& Message) {
+  TFormManagerLink* manager = FormManagerLink();
+  switch (Message.Msg) {
+    case WM_NCDESTROY:
+      DefaultMDI(Message);
+      UnSubclassMDI();
+      return;
+    case WM_NCCALCSIZE:
+      if (FSkinFrame && !FSkinData->Options.Contains(xoMDIScrollbar)) {
+        LONG style = GetWindowLongA(FMDIClient, GWL_STYLE);
+        SetWindowLongA(FMDIClient, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+      }
+      DefaultMDI(Message);
+      return;
+    case WM_MDICREATE:
+      FSkinData->MenuUpdate = false;
+      DefaultMDI(Message);
+      return;
+    case WM_MDIDESTROY:
+      DefaultMDI(Message);
+      if (FSkinFrame && manager) manager->SetMDIMax(MDIChildMax());
+      if (FMenuBar && !SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, 0))
+        FSkinData->MenuUpdate = FMenuUpdate != 0;
+      return;
+    case WM_MDITILE:
+    case WM_MDICASCADE:
+      if (FSkinFrame && manager && manager->MDIMaximized()) manager->SetMDIMax(false);
+      DefaultMDI(Message);
+      return;
+    case WM_MDISETMENU:
+      DefaultMDI(Message);
+      if (FSkinFrame && FMenuBar) SetMenu(FHandle, nullptr);
+      return;
+    case CN_SkinMdiUpdate:
+      RedrawWindow(FHandle, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+      return;
+    default:
+      DefaultMDI(Message);
+  }
+}
+
+bool TVuvAdidForm::MDIChildMax() {
+  if (FFormStyle != sfsMDIform || !FMDIClient) return false;
+  BOOL maximised = FALSE;
+  HWND active = reinterpret_cast<HWND>(
+      SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
+  return active && maximised;
+}
+
+// The framework has no MDI forms yet: these operations on its MDI children wait for them.
+void TVuvAdidForm::WMMDITile(TMessage& Message) {
+  DefaultMDI(Message);
+}
+
+void TVuvAdidForm::ChangeMDIStyle() {
+  if (!FMDIClient) return;
+  LONG style = GetWindowLongA(FMDIClient, GWL_STYLE);
+  SetWindowLongA(FMDIClient, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
+  LONG exStyle = GetWindowLongA(FMDIClient, GWL_EXSTYLE);
+  SetWindowLongA(FMDIClient, GWL_EXSTYLE, exStyle & ~WS_EX_CLIENTEDGE);
+  SetWindowPos(FMDIClient, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TVuvAdidForm::RestoreMDI() {}
+
+void TVuvAdidForm::SelectMDIform(TObject*) {}

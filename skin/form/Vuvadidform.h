@@ -1,0 +1,325 @@
+// Vuvadidform: the form skin, one per skinned top-level window.
+//
+// TVuvAdidForm stands in front of a window's procedure (and, for a framework form, in front of
+// the form's WindowProc as well), sizes and paints the skinned frame and title strip from the
+// skin's frame pieces, cuts the window region from the magenta key, finds the window's
+// controls and attaches a control skin to each. It is created and freed by the skin manager;
+// it never frees itself inside its own window procedure: WM_NCDESTROY only marks it destroyed
+// (FState 6) and whoever owns it frees it later.
+//
+// Caption text, icon and caption buttons, the menu bar and owner-drawn menu items have their
+// entry points here; until their units exist those draw nothing and pass messages on.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "Classes.h"
+#include "Controls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Menus.h"
+#include "SkinFormLink.h"
+#include "Vuvadiddata.h"
+#include "WinClasses.h"
+
+class TSkinControl;
+class TVuvAdidForm;
+class TVuvAdidMenu;
+
+VODED_ENUM(TSkinFormStyle, sfsNormal, sfsMDIform, sfsMDIChild, sfsChild)
+VODED_ENUM(TSkinFormBorder, sbsSizeable, sbsSingle, sbsNone, sbsDialog)
+VODED_ENUM(TSkinWindowState, swsNormal, swsMax, swsMin)
+VODED_ENUM(TSkinFormIcon, sbiMax, sbiMin, sbiHelp, sbisystem, sbicaption)
+using TSkinFormIcons = TSet<TSkinFormIcon>;
+
+// Form skin states (FState).
+constexpr int fsCreated = 0;
+constexpr int fsSkinned = 1;
+constexpr int fsSkinChanging = 3;
+constexpr int fsDestroying = 4;
+constexpr int fsInitialResize = 5;
+constexpr int fsDestroyed = 6;
+
+// ---------------------------------------------------------------------------------------------
+// Clickable objects of the non-client area (caption buttons, menu bar buttons).
+
+class TNCObject : public TObject {
+  VODED_DECLARE_CLASS(TNCObject, TObject)
+
+ public:
+  explicit TNCObject(TVuvAdidForm* SkinForm) : FSkinForm(SkinForm) {}
+
+  virtual void MouseDown();
+  virtual void MouseUp();
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void Draw() {}
+
+  TVuvAdidForm* FSkinForm;
+  RECT FRect{};
+  uint8_t FVisible = 0;
+  int FDrawState = 0;  // 1 normal, 2 pressed, 3 hot
+  uint8_t FEnabled = 1;
+};
+
+class TWinSysButton : public TNCObject {
+  VODED_DECLARE_CLASS(TWinSysButton, TNCObject)
+
+ public:
+  TWinSysButton(TVuvAdidForm* SkinForm, TDataSkinSysButton* Data)
+      : TNCObject(SkinForm), FData(Data) {}
+  void Draw() override;
+
+  TDataSkinSysButton* FData;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class TVuvAdidForm : public TComponent, public TSkinFormLink {
+  VODED_DECLARE_CLASS(TVuvAdidForm, TComponent)
+
+ public:
+  // Owner: the framework form, or nullptr for a bare window. The skin manager then sets
+  // FHandle, FManagerId and FFormName and calls InitTform or InitDlg.
+  explicit TVuvAdidForm(TComponent* AOwner);
+  ~TVuvAdidForm() override;
+  TVuvAdidForm(const TVuvAdidForm&) = delete;
+  TVuvAdidForm& operator=(const TVuvAdidForm&) = delete;
+
+  // --- Skinning a window (called once by the skin manager, then CN_SkinActive is posted)
+  void InitTform(TSkinData* SkinData, TCustomForm* Form);
+  void InitDlg(TSkinData* SkinData);
+  void InitSkin(TSkinData* SkinData);
+  void InitSkinData();
+  void GetBorderSize();
+  void GetWindowstate();
+  void GetFormstyle();
+
+  // --- The frame
+  void WMNCCalcSize(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+  void UpdateNc(HDC DC);
+  void Drawborder(int Border, const RECT& Rect, HDC DC);
+  void DrawFLine(HDC DC);
+  void Cropwindow();
+  void Uncropwindow();
+  void ResizeForm(int Flag);
+  void EnableSysbtn(bool Show);
+  void UpdateStyle(bool Hide);
+  void Refresh();
+  static void RePaint(HWND Window);
+  void KeepClient();
+  void getClipMap(TBitmap* Bitmap);
+  void SetActive(bool) {}
+
+  // --- Window procedure, activation, unskinning
+  void WinWndProc(TMessage& Message);
+  void NewWndProc(TMessage& Message);
+  void Default(TMessage& Message);
+  void AfterSkin();
+  void SkinChange();
+  void UnSubclass();
+  void UnSubclass3();
+  void UnSubclass2();
+  void SubclassMDI();
+  void UnSubclassMDI();
+  void WinMDIProc(TMessage& Message);
+  void DefaultMDI(TMessage& Message);
+  bool MDIChildMax();
+  void WMNCActive(TMessage& Message);
+  void WMSize(TMessage& Message);
+  void WMGetMinMaxInfo(TMessage& Message);
+  void WMWINDOWPOSCHANGED(TMessage& Message);
+  void WMWindowPosChanging(TMessage& Message);
+  void WMSysCommand(TMessage& Message);
+  void WMERASEBKGND(TMessage& Message);
+  void WMCtlcolor(TMessage& Message);
+  void WMSetText(TMessage& Message);
+  void CMMenuChanged(TMessage& Message);
+  void CNSkinActive(TMessage& Message);
+  // Further MDI operations of the interface (nothing in the engine calls them).
+  void WMMDITile(TMessage& Message);
+  void ChangeMDIStyle();
+  void RestoreMDI();
+  void SelectMDIform(TObject* Sender);
+  void doLog(const String&) {}
+  static void SkinAddLog(const String&) {}
+  // The message's name and parameters for debug traces (empty for messages not named).
+  static void MsgtoStr(const TMessage& Message, String& Text);
+
+  // --- Caption bar and caption buttons
+  void DeleteSysbtn();
+  bool SysBtnVisible(int Index);
+  void SetSysbtnRect();
+  void DrawAllSysbtn(TCanvas* Canvas, const RECT& Rect);
+  void DrawSysbtn(TWinSysButton* Button, int DrawState);
+  TWinSysButton* FindBtn(POINT P);
+  POINT GetWinXY(int X, int Y);
+  void WMNCHitTest(TMessage& Message);
+  void WMNCMouseMove(TMessage& Message);
+  void WMNCLButtonDown(TMessage& Message);
+  void WMNCLButtonUp(TMessage& Message);
+  void WMNCRButtonUp(TMessage& Message);
+  void WMNCLBUTTONDBLCLK(TMessage& Message);
+  void WMMouseMove(TMessage&) {}
+  void OnTimer(TObject* Sender);
+  void Maximize();
+  void Restore();
+  void Minimize();
+  void DrawLine(TCanvas* Canvas, const RECT& Rect);
+  void CreateCaptionFont();
+  void GetIcon(TBitmap* Bitmap);
+  void DrawIcon(HDC DC, const RECT& Rect);
+
+  // --- Menu bar and owner-drawn menus
+  void WMCommand(TMessage& Message);
+  void MenuSelect(TMessage& Message);
+  void CMDialogChar(TMessage& Message);
+  void CancelMenu() { FMenuLoop = 0; }
+  void WMDRAWITEM(TMessage& Message);
+  void WMMEASUREITEM(TMessage& Message);
+  void InitMainMenu(bool Skin);
+  void InitPopMenu(bool Skin);
+
+  // --- Control discovery and assignment (control skins reach the form skin through these)
+  void InitControls(TWinControl* Form);
+  void InitControlA(TWinControl* Control);
+  void InitChildCtrl(TWinControl* Control);
+  void AddComp(TControl* Control, TWinControl* Owner);
+  bool Find3rdControl(const String& ClassName, TControl* Control);
+  void DisableControl(TControl* Control);
+  bool FindSkinComp(TControl* Control);
+  bool FindSkinComp2(TWinControl* Control);
+  void InitNestform(TWinControl* Control);
+  void DoSkinEdit(TWinControl* Control);
+  bool IsScrollControl(TComponent* Component);
+  void InitHwndControls(HWND Window);
+  void AddControlh(HWND Window);
+  TSkinControl* Lookupcontrol(HWND Window);
+  static BOOL CALLBACK EnumControl(HWND Window, LPARAM SkinForm);
+  bool AddControlList(TSkinControl* Control) override;
+  void DeleteControl(TSkinControl* Control) override;
+  void DeleteSkinDeleted();
+  void DeleteControls();
+  void WMReCreateWnd(TMessage& Message);
+  // Every listed control skin re-reads the skin (part of SkinChange).
+  void SkinChangeControls();
+
+  // --- What control skins read of their form skin
+  HWND FormHandle() const override;
+  int FormState() const override;
+  TCanvas* ControlCanvas() const override;
+  TComponent* FormComponent() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ public:
+  // --- Fields (read by the control skins, the menu units and tests)
+  TWndMethod FOldWindowProc;
+  WNDPROC FOldWndProc = nullptr;
+  WNDPROC FObjectInstance = nullptr;
+  WNDPROC FOldMDIProc = nullptr;
+  WNDPROC FMDIInstance = nullptr;
+  std::unique_ptr<TFont> FCaptionFont;
+  std::unique_ptr<TTimer> FTimer;
+  WideString FCaptionPrefix;
+  WideString FCaptionSuffix;
+  String FClassName;
+  uint8_t FMenuUpdate = 0;
+  uint8_t FSkinFrame = 0;
+  RECT FClientRect{};
+  DWORD FLastPopupTick = 0;
+  int FDoubleClickTime = 0;
+  int FCaptionWidth = 0;
+  HWND FOwnerWindow = nullptr;
+  HICON FIcon = nullptr;
+  int FIconSize = 0;
+  WideString FCaptionText;
+  int FLeftWidth = 0;
+  int FTopHeight = 0;
+  int FRightWidth = 0;
+  int FBottomHeight = 0;
+  RECT FWindowRect{};
+  RECT FCaptionRect{};
+  RECT FStdFrameSize{};
+  int FMenuHeight = 0;
+  int FSysButtonCount = 0;
+  uint8_t FMenuLoop = 0;
+  uint8_t FRightToLeft = 0;
+  uint8_t FUnicode = 0;
+  uint8_t FDialogClass = 0;
+  uint8_t FChildWindow = 0;
+  std::unique_ptr<TPopupMenu> FSysMenuPopup;
+  HWND FMDIClient = nullptr;
+  HMENU FMenuHandle = nullptr;
+  HMENU FPopupMenuHandle = nullptr;
+  HMENU FSystemMenu = nullptr;
+  TColor FSavedColor = clBtnFace;
+  LONG FStyle = 0;
+  int FCaptionClipRight = 0;
+  TNCObject* FHotObject = nullptr;
+  uint8_t FRegionSet = 0;
+  HRGN FRegion = nullptr;  // owned by the window once installed
+  TCustomForm* FForm = nullptr;
+  HWND FHandle = nullptr;
+  std::unique_ptr<TCanvas> FWindowCanvas;
+  std::unique_ptr<TCanvas> FControlCanvas;
+  TSkinData* FSkinData = nullptr;
+  TVuvAdidMenu* FMenuBar = nullptr;  // made and freed by the menu bar unit
+  std::vector<std::unique_ptr<TWinSysButton>> FSysButtons;
+  std::unique_ptr<TBitmap> FIconBitmap;
+  std::unique_ptr<TBitmap> FFrameBuffer;
+  std::unique_ptr<TList> FControls;  // of TSkinControl*
+  int FWindowWidth = 0;
+  int FWindowHeight = 0;
+  int FRegionWidth = 0;
+  int FRegionHeight = 0;
+  uint8_t FActive = 1;
+  TSkinFormStyle FFormStyle = sfsNormal;
+  TSkinFormBorder FBorderStyle = sbsSizeable;
+  TSkinFormIcons FFormIcons;
+  TSkinWindowState FWindowState = swsNormal;
+  int FState = fsCreated;
+  int FManagerId = 0;
+  String FFormName;
+
+ private:
+  // The standard frame was measured (GetBorderSize): unskinning can give its size back.
+  uint8_t FFrameChanged = 0;
+
+  bool IsMDIChild() const { return FFormStyle == sfsMDIChild; }
+  // The skin gives the frame at least one border or the title strip.
+  bool HasSkinnedFrame() const;
+  void Subclass();
+  // Gives the window (and the framework form) their procedures back and frees the thunk.
+  void RestoreWndProc();
+  // The caption button objects from the skin data's SysButtons.
+  void CreateSysbtn();
+  // The window procedure's three stages; each returns true when the message is done.
+  bool WndProcStage1(TMessage& Message);
+  bool WndProcStage2(TMessage& Message);
+  void WndProcStage3(TMessage& Message, bool Handled);
+};
+
+// The DC of a whole window, non-client area included (GetWindowDC), released when it goes.
+class TWindowFrameDC {
+ public:
+  explicit TWindowFrameDC(HWND Window) noexcept;
+  ~TWindowFrameDC();
+  TWindowFrameDC(const TWindowFrameDC&) = delete;
+  TWindowFrameDC& operator=(const TWindowFrameDC&) = delete;
+  HDC Get() const noexcept { return FDC; }
+
+ private:
+  HWND FWindow;
+  HDC FDC;
+};
+
+// The frame is painted from the frame pieces on this platform version: the old "major >= 5 and
+// minor = 0" caption rule, asked through the platform-version function.
+bool CaptionStyleToggled();
