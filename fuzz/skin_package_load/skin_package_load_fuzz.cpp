@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.assign(rest.begin(), rest.end());
   if (stream.size() >= 4) {
     // Keep the stated length small: the fuzzer looks for faults, not for
-    // 64 MiB of zero-bit output.
+    // 64 MiB of zero-bit output, and a longer output runs the same code.
     const std::uint32_t stated = stream[0] | (stream[1] << 8) | (stream[2] << 16) |
                                  (static_cast<std::uint32_t>(stream[3]) << 24);
-    if (stated > (1u << 20)) return 0;
+    if (stated > (1u << 17)) return 0;
   }
 
   TMemoryStream input;

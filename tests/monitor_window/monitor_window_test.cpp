@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "GdiHandles.h"
 #include "colour_family.h"
+#include "gdi_counter.h"
 #include "host_lookup.h"
 #include "settings.h"
 #include "window_fixture.h"
@@ -445,7 +445,7 @@ TEST_F(MonitorWindowPaintTest, OpeningPaintingAndClosingLeavesNoGdiObject) {
   PrintClient(form_);
   delete form_;
   form_ = nullptr;
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int round = 0; round < 3; ++round) {
     Open();
     for (std::int32_t status : {kStatusBusy, kStatusUnreachable, kStatusMessage}) {
@@ -456,8 +456,7 @@ TEST_F(MonitorWindowPaintTest, OpeningPaintingAndClosingLeavesNoGdiObject) {
     }
     CloseByUser();
   }
-  // The framework's own count: Wine's GetGuiResources is always 0.
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 TEST_F(MonitorWindowPaintTest, StartsUnreachableWithGreyedZeros) {

@@ -10,7 +10,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "GdiHandles.h"
+#include "gdi_counter.h"
 #include "memory_dib.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
@@ -355,7 +355,7 @@ TEST_F(FormsTest, CreatingAndDestroyingFormsLeavesNoGdiObjects) {
     TSampleForm form(nullptr);
     form.HandleNeeded();
   }
-  int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int i = 0; i < 3; ++i) {
     TSampleForm form(nullptr);
     form.HandleNeeded();
@@ -368,7 +368,7 @@ TEST_F(FormsTest, CreatingAndDestroyingFormsLeavesNoGdiObjects) {
     form.EditRemoteComputerName->SetEnabled(true);
     form.LabelX->Canvas()->TextWidth("x");  // a canvas on a DC of its own, given back
   }
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 TEST_F(FormsTest, DescriptionErrorsNameTheLineAndLeaveNothingBehind) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "gdi_counter.h"
 #include "memory_dib.h"
 #include "test_support.h"
 #include "tty_window.h"
@@ -430,15 +431,6 @@ bool OpenNothing(HWND, const char* path, int) {
   return DeleteFileA(path) != FALSE;
 }
 
-// Slot of the next GDI object the system hands out. GetGuiResources is a stub under Wine;
-// freed slots are reused, so a leak shows as slots that stay taken.
-int NextGdiSlot() {
-  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
-  const int slot = LOWORD(reinterpret_cast<std::uintptr_t>(probe));
-  DeleteObject(probe);
-  return slot;
-}
-
 TEST_F(TtyWindowTest, LeavesNoGdiObjectsBehind) {
   SetTtyDocumentOpener(OpenNothing);
   const auto cycle = [this] {
@@ -454,10 +446,10 @@ TEST_F(TtyWindowTest, LeavesNoGdiObjectsBehind) {
     UpdateWindow(window);
     DestroyWindow(window);
   };
-  for (int i = 0; i < 5; ++i) cycle();
-  const int before = NextGdiSlot();
-  for (int i = 0; i < 30; ++i) cycle();
-  EXPECT_LT(std::abs(NextGdiSlot() - before), 10) << "30 windows left GDI objects behind";
+  cycle();  // the first window makes what the process keeps
+  const voded::test::GdiLeakScope scope;
+  for (int i = 0; i < 3; ++i) cycle();
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 // Hosts may register the class with as little as 4 bytes of extra storage (or none), too

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform.h"
+#include "gdi_counter.h"
 #include "bitmap_pixels.h"
 #include "SkinDraw.h"
 
@@ -552,9 +553,9 @@ TEST(Leaks, DrawingReleasesEveryTemporaryObject) {
     (void)GetThumbMap(t, strip.get(), NineMargins, 1, 3, false);
   };
   drawAll();  // the images' own device contexts exist from here on
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int i = 0; i < 3; ++i) drawAll();
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 }  // namespace
