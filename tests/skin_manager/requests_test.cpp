@@ -318,6 +318,8 @@ int Cycles() {
 }
 
 TEST_F(ManagerTest, InstallUninstallCyclesLeaveNothingBehind) {
+  // The counter starts counting on first use: before the buffers it must see go.
+  ASSERT_TRUE(voded::test::GdiCountingActive());
   TSkinData* data = StartSkinData(Holder.get(), sfMainform, true,
                                   [](TSkinData* D) { D->SkinControls.Include(xcMainMenu); });
   std::unique_ptr<TForm> form = FormWithEveryControl();
