@@ -298,6 +298,9 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void Subclass();
   // Gives the window (and the framework form) their procedures back and frees the thunk.
   void RestoreWndProc();
+  // The first steps of both unskinnings; false when nothing more is to be done (a frame that
+  // was never skinned is let go of completely, a window never subclassed needs nothing).
+  bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
   // Border n (1 left, 2 right, 3 top, 4 bottom) at W x H in the current look, made once per

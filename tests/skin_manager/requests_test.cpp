@@ -17,6 +17,7 @@
 #include "SkinPopMenu.h"
 #include "StdCtrls.h"
 #include "dialog_template.h"
+#include "gdi_counter.h"
 #include "manager_fixture.h"
 
 namespace managertest {
@@ -332,10 +333,12 @@ TEST_F(ManagerTest, InstallUninstallCyclesLeaveNothingBehind) {
   };
   cycle();  // first use of shared buffers
   const int gdi = LiveGdiObjects();
+  const voded::test::GdiLeakScope everyObject;  // direct calls too, DCs included
   const std::vector<LONG_PTR> procs = Procedures(window);
   const int cycles = Cycles();
   for (int i = 0; i < cycles; ++i) cycle();
   EXPECT_EQ(LiveGdiObjects(), gdi) << "after " << cycles << " cycles";
+  EXPECT_TRUE(everyObject.NothingGrew()) << "after " << cycles << " cycles";
   EXPECT_EQ(Procedures(window).size(), procs.size());
   Uninstall(data);
   ASSERT_TRUE(PumpUntil([&] { return SkinManager->Lists->Forms.empty(); }));

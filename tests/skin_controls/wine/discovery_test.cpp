@@ -276,6 +276,22 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
   EXPECT_EQ(GetWindowLongPtrA(edit->Handle(), GWLP_WNDPROC), editWindowProc);
 }
 
+TEST_F(DiscoveryTest, RecreatedControlGetsAScrollBarSkinInPlaceOfTheOld) {
+  auto* edit = Add<TEdit>(host.get());
+  skin->InitControls(host.get());
+  ASSERT_EQ(skin->FControls->Count(), 1);
+  ASSERT_EQ(Skinned().at(edit), TControlSkinKind::Edit);
+  TMessage recreate{CN_SkinRecreate, reinterpret_cast<WPARAM>(edit->Handle()), 0, 0};
+  skin->WMReCreateWnd(recreate);
+  const auto skinned = Skinned();
+  ASSERT_EQ(skin->FControls->Count(), 1);
+  EXPECT_EQ(skinned.at(edit), TControlSkinKind::Scrollbar);
+  // A window no control skin knows changes nothing.
+  TMessage stranger{CN_SkinRecreate, reinterpret_cast<WPARAM>(host->Handle()), 0, 0};
+  skin->WMReCreateWnd(stranger);
+  EXPECT_EQ(skin->FControls->Count(), 1);
+}
+
 // --- Bare windows ------------------------------------------------------------------------------
 
 TEST_F(DiscoveryTest, DialogChildrenAreSkinnedByWindowClass) {

@@ -161,6 +161,16 @@ struct ChainCase {
   std::vector<Step> Steps;
 };
 
+// Attached after another subclass, or removed before it, in each order.
+std::vector<ChainCase> ChainOrders() {
+  return {{"SkinThenForeign_SkinLeavesFirst",
+           {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
+          {"SkinThenForeign_ForeignLeavesFirst",
+           {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
+          {"ForeignThenSkin_SkinLeavesFirst",
+           {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}};
+}
+
 std::string Describe(const ChainCase& c) {
   return c.Name;
 }
@@ -213,16 +223,10 @@ TEST_P(WindowChainTest, EveryOrderKeepsTheChainAndRestoresTheProcedure) {
   DestroyWindow(bare);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, WindowChainTest,
-    ::testing::Values(
-        ChainCase{"SkinThenForeign_SkinLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
-        ChainCase{"SkinThenForeign_ForeignLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
-        ChainCase{"ForeignThenSkin_SkinLeavesFirst",
-                  {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Orders, WindowChainTest, ::testing::ValuesIn(ChainOrders()),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                           return Describe(info.param);
+                         });
 
 class ControlChainTest : public PipelineTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -268,16 +272,10 @@ TEST_P(ControlChainTest, EveryOrderKeepsTheChainAndRestoresWindowProc) {
   EXPECT_TRUE(panel->WindowProc == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, ControlChainTest,
-    ::testing::Values(
-        ChainCase{"SkinThenForeign_SkinLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
-        ChainCase{"SkinThenForeign_ForeignLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
-        ChainCase{"ForeignThenSkin_SkinLeavesFirst",
-                  {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Orders, ControlChainTest, ::testing::ValuesIn(ChainOrders()),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                           return Describe(info.param);
+                         });
 
 // --- Destroyed windows --------------------------------------------------------------------
 
