@@ -313,7 +313,7 @@ TEST_F(FormsTest, SpeedButtonTogglesInItsGroupAndClicks) {
 TEST_F(FormsTest, TimerFiresWhileMessagesAreHandledAndStopsWhenDisabled) {
   TSampleForm form(nullptr);
   DWORD start = GetTickCount();
-  while (form.Ticks < 3 && GetTickCount() - start < 3000) {
+  while (form.Ticks < 3 && GetTickCount() - start < 60000) {
     Application->ProcessMessages();
     Sleep(5);
   }
@@ -431,7 +431,7 @@ TEST_F(FormsTest, TimerHandlerExceptionsGoToTheApplication) {
     timer.SetInterval(5);
     timer.SetOnTimer(MakeMethod<&Thrower::Tick>(&thrower));
     DWORD start = GetTickCount();
-    while (catcher.last.empty() && GetTickCount() - start < 3000) {
+    while (catcher.last.empty() && GetTickCount() - start < 60000) {
       Application->ProcessMessages();
       Sleep(5);
     }

@@ -12,6 +12,7 @@
 #include "ControlSkins.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
+#include "gdi_counter.h"
 #include "Forms.h"
 #include "SkinMessages.h"
 #include "StdCtrls.h"
@@ -259,6 +260,7 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
   skin->InitControls(host.get());
   skin->DeleteControls();
   const int gdi = LiveGdiObjects();
+  const voded::test::GdiLeakScope everything;  // direct system calls as well
   const int owned = host->ComponentCount() + panel->ComponentCount();
   for (int i = 0; i < cycles; ++i) {
     skin->InitControls(host.get());
@@ -267,6 +269,7 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
     skin->DeleteControls();
   }
   EXPECT_EQ(LiveGdiObjects(), gdi);
+  EXPECT_TRUE(everything.NothingGrew());
   EXPECT_EQ(host->ComponentCount() + panel->ComponentCount(), owned);
   EXPECT_EQ(panel->Color(), panelColor);
   EXPECT_TRUE(edit->WindowProc == editProc);

@@ -151,6 +151,28 @@ TEST_F(PipelineTest, BareWindowPipelineKeepsTheWindowsAnswer) {
   DestroyWindow(bare);
 }
 
+TEST_F(PipelineTest, MouseAndPressStateFollowTheMessages) {
+  auto host = ctltest::MakeHostForm();
+  auto* panel = new TPanel(host.get());
+  panel->SetParent(host.get());
+  auto* skin = new TSkinControl(panel);
+  skin->Init(&form, nullptr, nullptr, false);
+  struct {
+    UINT Msg;
+    bool MouseIn;
+    bool Down;
+  } steps[] = {
+      {CM_MOUSEENTER, true, false},   {WM_LBUTTONDOWN, true, true},  {WM_LBUTTONUP, true, false},
+      {WM_LBUTTONDOWN, true, true},   {CM_MOUSELEAVE, false, false}, {CM_MOUSEENTER, true, false},
+      {WM_LBUTTONDBLCLK, true, true}, {WM_CANCELMODE, true, false},
+  };
+  for (const auto& step : steps) {
+    panel->Perform(step.Msg, 0, 0);
+    EXPECT_EQ(skin->FState.Contains(scMouseIn), step.MouseIn) << MessageName(step.Msg);
+    EXPECT_EQ(skin->FState.Contains(scDown), step.Down) << MessageName(step.Msg);
+  }
+}
+
 // --- Subclass chain -----------------------------------------------------------------------
 
 // One step of a chain scenario.
