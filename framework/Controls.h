@@ -478,6 +478,7 @@ class TCustomControl : public TWinControl {
  protected:
   virtual void Paint() {}
   void PaintWindow(HDC DC) override;
+  void DestroyWnd() override;
 
  private:
   std::unique_ptr<TControlCanvas> FCanvas;

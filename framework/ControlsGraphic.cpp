@@ -77,6 +77,11 @@ TCustomControl::~TCustomControl() {
   DestroyHandle();
 }
 
+void TCustomControl::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
 void TCustomControl::PaintWindow(HDC DC) {
   FCanvas->FreeHandle();
   TCanvasPaintScope scope(FCanvas.get(), DC);

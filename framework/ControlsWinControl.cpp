@@ -171,6 +171,11 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::DestroyWnd() {
+  // DCs the windowless children took from this window go back first: the system reclaims
+  // them with the window, and their ReleaseDC afterwards would fail.
+  for (TControl* c : FControls)
+    if (auto* g = dynamic_cast<TGraphicControl*>(c))
+      static_cast<TControlCanvas*>(g->Canvas())->FreeHandle();
   FText = GetText();
   DestroyWindowHandle();
 }

@@ -492,6 +492,11 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
 
 // ---------------------------------------------------------------------------------------------
 
+void TCustomForm::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
 void TCustomForm::PaintWindow(HDC DC) {
   TCanvasPaintScope scope(FCanvas.get(), DC);
   Paint();

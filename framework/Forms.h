@@ -96,6 +96,7 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
   void PaintWindow(HDC DC) override;
+  void DestroyWnd() override;
   virtual void Paint();
   virtual bool CloseQuery();
   virtual void DoClose(TCloseAction& Action);

@@ -15,7 +15,7 @@ namespace {
 // About 4.9 s in TickCount2ms units.
 constexpr std::uint32_t kLockedRetryUnits = 2450;
 
-std::atomic<OpenRetryObserver> g_retry_observer{nullptr};
+std::atomic<OpenRetrySleep> g_retry_sleep{nullptr};
 
 bool PathFits(const char* path) {
   return path != nullptr && path[0] != '\0' && std::strlen(path) <= kMaxPathChars;
@@ -63,8 +63,8 @@ HANDLE TryOpen(const char* path, unsigned mode) {
 
 }  // namespace
 
-OpenRetryObserver SetOpenRetryObserver(OpenRetryObserver observer) {
-  return g_retry_observer.exchange(observer);
+OpenRetrySleep SetOpenRetrySleep(OpenRetrySleep sleep) {
+  return g_retry_sleep.exchange(sleep);
 }
 
 HANDLE OpenFileShared(const char* path, unsigned mode) {
@@ -85,8 +85,11 @@ HANDLE OpenFileShared(const char* path, unsigned mode) {
       continue;
     }
     if (TickPassed(TickCount2ms(), deadline)) return INVALID_HANDLE_VALUE;
-    if (OpenRetryObserver observer = g_retry_observer.load()) observer(sleep_ms);
-    Sleep(sleep_ms);
+    if (OpenRetrySleep sleep = g_retry_sleep.load()) {
+      sleep(sleep_ms);
+    } else {
+      Sleep(sleep_ms);
+    }
   }
 }
 

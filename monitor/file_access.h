@@ -29,10 +29,12 @@ enum OpenMode : unsigned {
 // call) between tries. Returns INVALID_HANDLE_VALUE on failure.
 HANDLE OpenFileShared(const char* path, unsigned mode);
 
-// Called with the length of each retry sleep of OpenFileShared; lets tests watch the rhythm.
-using OpenRetryObserver = void (*)(unsigned sleep_ms);
-// Sets the observer (nullptr for none) and returns the previous one.
-OpenRetryObserver SetOpenRetryObserver(OpenRetryObserver observer);
+// Test seam: called instead of the system's Sleep for each retry sleep of OpenFileShared,
+// with its length; with a clock set through SetTickCount2msSource, tests count the retries
+// without waiting for them.
+using OpenRetrySleep = void (*)(unsigned sleep_ms);
+// Sets the sleep (nullptr for the system's) and returns the previous one.
+OpenRetrySleep SetOpenRetrySleep(OpenRetrySleep sleep);
 
 // Handle wrappers; an invalid handle never reaches the system.
 // Count read, 0 when the read fails, -1 for an invalid handle.

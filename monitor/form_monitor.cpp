@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host_lookup.h"
+#include "number_label.h"
 #include "settings.h"
 #include "status_request.h"
 #include "version_text.h"
@@ -57,6 +58,7 @@ TFormMonitor::TFormMonitor(TComponent* AOwner, MonitorLink& Link) : TForm(AOwner
   RegisterFrameworkClasses();
   RegisterClasses({TImageList::StaticClass(), TSkinData::StaticClass()});
   ReadFormResource();
+  FNumberFontHeight = LabelX->Font()->Height();
 
   FLink.SetStatusWindow(Handle());
   FWinsock = std::make_unique<WinsockSession>();
@@ -101,10 +103,11 @@ void TFormMonitor::WMStatusChanged(TMessage& Message) {
 
 void TFormMonitor::RefreshStatusLabels() {
   FShown = FLink.Snapshot();
-  LabelX->SetCaption(AxisText(FShown.x));
-  LabelY->SetCaption(AxisText(FShown.y));
-  LabelZ->SetCaption(AxisText(FShown.z));
-  LabelRPM->SetCaption(RpmText(FShown.rpm));
+  // Numbers too wide for their labels give up decimals, then font size, never digits.
+  ShowFittedNumber(LabelX, FShown.x, kAxisDecimals, FNumberFontHeight);
+  ShowFittedNumber(LabelY, FShown.y, kAxisDecimals, FNumberFontHeight);
+  ShowFittedNumber(LabelZ, FShown.z, kAxisDecimals, FNumberFontHeight);
+  ShowFittedNumber(LabelRPM, FShown.rpm, kRpmDecimals, FNumberFontHeight);
 
   const bool reachable = FShown.status != kStatusUnreachable;
   for (TLabel* label : {LabelX, LabelY, LabelZ, LabelRPM}) SetEnabledWhenDiffers(label, reachable);

@@ -100,6 +100,8 @@ class TFormMonitor : public TForm {
   voded::MonitorLink& FLink;
   std::unique_ptr<voded::WinsockSession> FWinsock;
   voded::StatusSnapshot FShown;
+  // Font height of the four number labels as designed (they share font A).
+  int FNumberFontHeight = 0;
   char FOwnComputer[voded::kComputerNameBytes] = {};
   char FRemoteComputer[voded::kComputerNameBytes] = {};
 };

@@ -102,7 +102,7 @@ bool StatusListener::PollStatus() {
         break;
     }
   }
-  tracker_.CheckDeadline(GetTickCount());
+  tracker_.CheckDeadline(clock_.load()());
   polling_.store(false, std::memory_order_release);
   return took;
 }
@@ -110,7 +110,7 @@ bool StatusListener::PollStatus() {
 bool StatusListener::SendStatusRequest(const char* own_computer, const char* remote_computer,
                                        const char* controller_mailslot) {
   // Armed before the send: a quick reply must find the request pending.
-  if (!tracker_.Deadline().Arm(GetTickCount())) return false;
+  if (!tracker_.Deadline().Arm(clock_.load()())) return false;
   char request[kRequestBufferSize];
   FormatStatusRequest(request, own_computer, mailslot_name_.c_str());
   MailslotSendText(request, remote_computer, controller_mailslot, false);

@@ -63,6 +63,11 @@ class StatusListener {
   // True when a message was taken, so the loop goes straight on to the next.
   bool PollStatus();
 
+  // Test seam: the millisecond tick the reply deadline is armed and checked on (nullptr:
+  // the system's GetTickCount), so the silence of a controller can pass without waiting.
+  using Clock = DWORD(WINAPI*)();
+  void SetClock(Clock clock) { clock_.store(clock != nullptr ? clock : &GetTickCount); }
+
   StatusTracker& Tracker() { return tracker_; }
   std::uint64_t MessagesRead() const { return read_.load(std::memory_order_relaxed); }
   std::uint64_t MessagesDropped() const { return dropped_.load(std::memory_order_relaxed); }
@@ -83,6 +88,7 @@ class StatusListener {
   std::atomic<bool> stop_{false};
   std::atomic<bool> polling_{false};
   std::atomic<HWND> window_{nullptr};
+  std::atomic<Clock> clock_{&GetTickCount};
   std::atomic<std::uint64_t> read_{0};
   std::atomic<std::uint64_t> dropped_{0};
   StatusTracker tracker_;

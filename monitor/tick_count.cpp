@@ -11,10 +11,16 @@ namespace {
 
 // The last halved tick and the total, packed so that every thread sees one consistent pair.
 std::atomic<std::uint64_t> g_ticks{0};
+std::atomic<TickCount2msSource> g_source{nullptr};
 
 }  // namespace
 
+TickCount2msSource SetTickCount2msSource(TickCount2msSource source) {
+  return g_source.exchange(source);
+}
+
 std::uint32_t TickCount2ms() {
+  if (TickCount2msSource source = g_source.load()) return source();
   std::uint64_t packed = g_ticks.load(std::memory_order_acquire);
   for (;;) {
     // Read after the state it advances, so no thread stores an older tick than the last.

@@ -106,8 +106,28 @@ struct TtyWindow {
   GdiObject<HFONT> font;
 };
 
+// Where a window keeps its state: the first extra slot when its class has room for a
+// pointer, else (a class with only 4 bytes, as 32-bit hosts register it) a window property.
+constexpr char kStateProperty[] = "VoDED.TtyState";
+
+bool SlotHoldsPointer(HWND window) {
+  return GetClassLongPtrA(window, GCL_CBWNDEXTRA) >= static_cast<LONG_PTR>(sizeof(LONG_PTR));
+}
+
 TtyWindow* StateOf(HWND window) {
-  return reinterpret_cast<TtyWindow*>(GetWindowLongPtrA(window, 0));
+  if (SlotHoldsPointer(window)) return reinterpret_cast<TtyWindow*>(GetWindowLongPtrA(window, 0));
+  return static_cast<TtyWindow*>(GetPropA(window, kStateProperty));
+}
+
+bool KeepState(HWND window, TtyWindow* s) {
+  if (SlotHoldsPointer(window)) {
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(s));
+  } else if (s != nullptr) {
+    SetPropA(window, kStateProperty, s);
+  } else {
+    RemovePropA(window, kStateProperty);
+  }
+  return StateOf(window) == s;
 }
 
 RECT ClientRect(HWND window) {
@@ -419,9 +439,7 @@ void SaveAndOpen(const TtyWindow& s) {
 LRESULT OnCreate(HWND window) {
   auto* s = new (std::nothrow) TtyWindow(window);
   if (s == nullptr) return 0;
-  // A class with less extra storage than a pointer cannot keep the state.
-  SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(s));
-  if (StateOf(window) != s) {
+  if (!KeepState(window, s)) {
     delete s;
     return 0;
   }
@@ -437,7 +455,7 @@ void OnDestroy(HWND window) {
   KillTimer(window, kBlinkTimer);
   TtyWindow* s = StateOf(window);
   if (s == nullptr) return;
-  SetWindowLongPtrA(window, 0, 0);
+  KeepState(window, nullptr);
   delete s;
 }
 
@@ -542,6 +560,7 @@ bool TtyGetStatus(HWND window, TtyStatus* status) {
   status->caret_y = s->caret_y;
   status->horizontal_offset = s->offset;
   status->following_paused = s->paused;
+  status->pause_deadline = s->pause_deadline;
   status->focused = s->focused;
   status->input_waiting = s->input.Waiting();
   return true;

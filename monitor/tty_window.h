@@ -38,6 +38,7 @@ struct TtyStatus {
   int caret_y = 0;
   int horizontal_offset = 0;
   bool following_paused = false;
+  std::uint32_t pause_deadline = 0;  // TickCount2ms value; 0 while following
   bool focused = false;
   std::uint32_t input_waiting = 0;
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "Forms.h"
@@ -18,17 +17,6 @@
 #endif
 
 namespace {
-
-std::string ReadFile(const char* Path) {
-  std::string bytes;
-  if (FILE* f = std::fopen(Path, "rb")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
 
 TForm* NewForm(const char* Caption) {
   auto* form = new TForm(nullptr);
@@ -60,14 +48,19 @@ double TimeNcPaint(const char* Name, TForm* Form) {
 }  // namespace
 
 int main() {
-  std::string blob = ReadFile(VODED_DEFAULT_SKIN_BLOB);
-  if (blob.size() <= 4) {
+  TMemoryStream blob;
+  try {
+    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
+  } catch (const Exception&) {
+  }
+  if (blob.Size() <= 4) {
     std::printf("no default skin blob: nothing measured\n");
     return 1;
   }
   TSkinData data(nullptr);
   TMemoryStream package;
-  package.WriteBuffer(blob.data() + 4, static_cast<int32_t>(blob.size() - 4));
+  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
+                      static_cast<int32_t>(blob.Size() - 4));
   package.SetPosition(0);
   data.LoadFromStream(&package);
   data.SkinControls = TSkinControlTypes{xcMainMenu};

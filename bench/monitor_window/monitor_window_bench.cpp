@@ -231,6 +231,9 @@ void BenchStartUp(const std::string& monitor_exe) {
       "commit %.2fx  (goal <= 1.3x start-up and resident)\n",
       Ratio(monitor.launch, plain.launch), Ratio(monitor.resident, plain.resident),
       Ratio(monitor.commit, plain.commit));
+  // On a shared, loaded machine the fastest start of each is the least disturbed one.
+  std::printf("ratio monitor / plain window (fastest starts): start-up %.2fx\n",
+              monitor.launch.values.front() / plain.launch.values.front());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "form_monitor.h"
+#include "monitor_program.h"
 #include "status_listener.h"
 
 namespace {
@@ -20,23 +21,11 @@ class ListenerLink : public voded::MonitorLink {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // A second copy cannot own the mailslot: it leaves at once, silently, with 0.
-  if (!voded::StartListener()) {
-    voded::StopListener();
-    return 0;
-  }
   // Outlives the window, which is freed when it closes.
   static ListenerLink link;
-  try {
-    Application->Initialize();
-    Application->SetMainForm(new TFormMonitor(Application, link));
-    Application->Run();
-  } catch (Exception& e) {
-    Application->ShowException(&e);
-  } catch (...) {
-    Exception unknown{String()};
-    Application->ShowException(&unknown);
-  }
-  // The listener is still polling; the process ends it.
-  return 0;
+  return voded::RunMonitorProgram({
+      [] { return voded::StartListener(); },
+      [] { voded::StopListener(); },
+      [] { return static_cast<TCustomForm*>(new TFormMonitor(Application, link)); },
+  });
 }

@@ -34,19 +34,31 @@ int StatusPictureIndex(std::int32_t status) {
 }
 
 namespace {
-std::string Formatted(const char* format, double value) {
-  // Enough for the widest double in fixed notation (309 digits) and five decimals.
-  char text[352];
-  const int n = std::snprintf(text, sizeof text, format, value);
-  return n < 0 ? std::string() : std::string(text);
-}
+// More decimals than any label shows; keeps the text within its buffer.
+constexpr int kMaxDecimals = 20;
 }  // namespace
 
+std::string NumberText(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
+  // Enough for the widest double in fixed notation (309 digits and a sign) and the decimals.
+  char text[352];
+  const int n = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return n < 0 ? std::string() : std::string(text);
+}
+
 std::string AxisText(double value) {
-  return Formatted("%.5f", value);
+  return NumberText(value, kAxisDecimals);
 }
 std::string RpmText(double value) {
-  return Formatted("%.0f", value);
+  return NumberText(value, kRpmDecimals);
+}
+
+std::string FittedNumberText(double value, int decimals,
+                             const std::function<bool(const std::string&)>& fits) {
+  std::string text = NumberText(value, decimals);
+  while (decimals > 0 && !fits(text)) text = NumberText(value, --decimals);
+  return text;
 }
 const char* ModeText(std::uint8_t mode) {
   return mode == 1 ? "CNC" : "CAM";

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace voded {
@@ -28,9 +29,17 @@ inline int CentredOffset(int box, int picture) {
   return (box - picture) / 2;
 }
 
-// "%.5f" for the axes and "%.0f" for the spindle speed.
+// Decimals of the axis labels ("%.5f") and of the spindle speed ("%.0f").
+inline constexpr int kAxisDecimals = 5;
+inline constexpr int kRpmDecimals = 0;
 std::string AxisText(double value);
 std::string RpmText(double value);
+// `value` in fixed notation with `decimals` decimals ("%.*f").
+std::string NumberText(double value, int decimals);
+// `value` with `decimals` decimals, or with fewer, down to none, while `fits` refuses the
+// text: a label too narrow for a number loses decimals, never its sign or leading digits.
+std::string FittedNumberText(double value, int decimals,
+                             const std::function<bool(const std::string&)>& fits);
 // "CNC" for mode 1, "CAM" otherwise.
 const char* ModeText(std::uint8_t mode);
 

@@ -1,6 +1,17 @@
 // SubclassChain: links that stay in a window's procedure chain until leaving is safe.
 #include "SubclassChain.h"
 
+namespace {
+
+// Counts the calls in progress, also when one leaves by an exception.
+struct TDepth {
+  int& D;
+  explicit TDepth(int& ADepth) : D(ADepth) { ++D; }
+  ~TDepth() { --D; }
+};
+
+}  // namespace
+
 // --- Window level ------------------------------------------------------------------------------
 
 struct TWindowSubclass::TLink {
@@ -34,11 +45,6 @@ struct TWindowSubclass::TLink {
   }
 
   void Dispatch(TMessage& M) {
-    struct TDepth {
-      int& D;
-      explicit TDepth(int& ADepth) : D(ADepth) { ++D; }
-      ~TDepth() { --D; }
-    };
     {
       TDepth depth(Depth);
       if (Target)
@@ -108,11 +114,6 @@ class TControlSubclass::TLink : public TComponent {
   TWndMethod Self() { return TWndMethod::Make<&TLink::Dispatch>(this); }
 
   void Dispatch(TMessage& M) {
-    struct TDepth {
-      int& D;
-      explicit TDepth(int& ADepth) : D(ADepth) { ++D; }
-      ~TDepth() { --D; }
-    };
     {
       TDepth depth(Depth);
       if (Target)

@@ -35,20 +35,25 @@ void TSkinControl::HookWindow(HWND Window) {
       std::make_unique<TWindowSubclass>(Window, TWndMethod::Make<&TSkinControl::NewWndProc>(this));
 }
 
+void TSkinControl::AttachControl(TControl* Control, TSkinData* SkinData, TCanvas* Canvas,
+                                 TSkinFormLink* SkinForm) {
+  FSkinData = SkinData;
+  FSkinForm = SkinForm;
+  FCanvas = Canvas;
+  FControl = Control;
+  if (auto* windowed = dynamic_cast<TWinControl*>(Control)) FHandle = windowed->Handle();
+  FUnicode = FHandle && IsWindowUnicode(FHandle);
+  HookControl(Control);
+  if (FSkinForm) FSkinForm->AddControlList(this);
+}
+
 void TSkinControl::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
                         bool ChangeColor) {
   if (FInitialized) return;
   auto* control = dynamic_cast<TControl*>(Owner());
   if (!control) return;
   FChangeColor = ChangeColor;
-  FSkinData = SkinData;
-  FSkinForm = SkinForm;
-  FCanvas = Canvas;
-  FControl = control;
-  if (auto* windowed = dynamic_cast<TWinControl*>(control)) FHandle = windowed->Handle();
-  FUnicode = FHandle && IsWindowUnicode(FHandle);
-  HookControl(control);
-  if (FSkinForm) FSkinForm->AddControlList(this);
+  AttachControl(control, SkinData, Canvas, SkinForm);
   if (FChangeColor && FSkinData) {
     FSavedColor = control->Color();
     control->SetColor(FSkinData->Colors[csButtonFace]);
@@ -79,14 +84,7 @@ void TSkinControl::Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
 void TSkinControl::InitScrollbar(TControl* Control, TSkinData* SkinData, TCanvas* Canvas,
                                  TSkinFormLink* SkinForm) {
   if (FInitialized || !Control) return;
-  FSkinData = SkinData;
-  FCanvas = Canvas;
-  FSkinForm = SkinForm;
-  FControl = Control;
-  if (auto* windowed = dynamic_cast<TWinControl*>(Control)) FHandle = windowed->Handle();
-  FUnicode = FHandle && IsWindowUnicode(FHandle);
-  if (FSkinForm) FSkinForm->AddControlList(this);
-  HookControl(Control);
+  AttachControl(Control, SkinData, Canvas, SkinForm);
   FInitialized = true;
   FStatus = SkinControlAttached;
 }

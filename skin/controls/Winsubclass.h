@@ -120,6 +120,9 @@ class TSkinControl : public TComponent {
 
  protected:
   void HookControl(TControl* Control);
+  // The common part of attaching to a framework control: fields, hook, the form's list.
+  void AttachControl(TControl* Control, TSkinData* SkinData, TCanvas* Canvas,
+                     TSkinFormLink* SkinForm);
   void HookWindow(HWND Window);
   // Hover and press tracking for the state set; true when the set changed.
   bool TrackState(const TMessage& Message);

@@ -571,7 +571,8 @@ void TSkinLoader::ReBuildComboxArrow() {
 }
 
 void TSkinLoader::RebuildToolbar() {
-  const TColor c = ColorToRGB(D.GetCaptionColor());
+  // Taken as it stands: GetHSV reads its three low bytes, Blend resolves a system colour.
+  const TColor c = D.GetCaptionColor();
   TColor bottom = Blend(0x808080, c, 150);
   const TColor top = Blend(D.Colors[csButtonFace], 0xFFFFFF, 150);
   const int hsv = GetHSV(c);

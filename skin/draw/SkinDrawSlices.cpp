@@ -71,9 +71,16 @@ void ForEachSlice(int W, int H, const RECT& Frame, const RECT& Margins, TDraw Dr
   // Negative margins from a bad skin count as 0.
   int l = Max(Margins.left, 0), t = Max(Margins.top, 0);
   int r = Max(Margins.right, 0), b = Max(Margins.bottom, 0);
-  if (W < l + r) l = r = 0;
-  if (H < t + b) t = b = 0;
   const int x0 = Frame.left, y0 = Frame.top, x1 = Frame.right, y1 = Frame.bottom;
+  // Margins collapse when the target or the frame is too small for them; a frame whose
+  // margins leave it no centre cannot fill a target that needs one either. Otherwise the
+  // inverted centre slice would be skipped and leave target pixels unpainted.
+  const auto tooSmall = [](int Target, int FrameSize, int Near, int Far) {
+    return Target < Near + Far || FrameSize < Near + Far ||
+           (FrameSize == Near + Far && Target > Near + Far);
+  };
+  if (tooSmall(W, x1 - x0, l, r)) l = r = 0;
+  if (tooSmall(H, y1 - y0, t, b)) t = b = 0;
   if (l * t > 0) Draw(TSlice::Corner, RECT{0, 0, l, t}, RECT{x0, y0, x0 + l, y0 + t});
   if (l * b > 0) Draw(TSlice::Corner, RECT{0, H - b, l, H}, RECT{x0, y1 - b, x0 + l, y1});
   if (r * t > 0) Draw(TSlice::Corner, RECT{W - r, 0, W, t}, RECT{x1 - r, y0, x1, y0 + t});

@@ -29,6 +29,15 @@ std::vector<TControl*> ChildControls(TWinControl* Control) {
   return children;
 }
 
+// AddComp for every control Owner owns, then its popup menus are owner-drawn.
+void AddOwnedControls(TVuvAdidForm* Form, TWinControl* Owner) {
+  std::vector<TControl*> owned;
+  for (int i = 0; i < Owner->ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(Owner->Components(i))) owned.push_back(c);
+  for (TControl* c : owned) Form->AddComp(c, Owner);
+  if (Form->FSkinData->SkinControls.Contains(xcPopupMenu)) Form->InitPopMenu(true);
+}
+
 }  // namespace
 
 // --- Walking a framework form ------------------------------------------------------------------
@@ -45,11 +54,7 @@ void TVuvAdidForm::InitControls(TWinControl* Form) {
 
 void TVuvAdidForm::InitControlA(TWinControl* Control) {
   if (!Control || !FSkinData) return;
-  std::vector<TControl*> owned;
-  for (int i = 0; i < Control->ComponentCount(); ++i)
-    if (auto* c = dynamic_cast<TControl*>(Control->Components(i))) owned.push_back(c);
-  for (TControl* c : owned) AddComp(c, Control);
-  if (FSkinData->SkinControls.Contains(xcPopupMenu)) InitPopMenu(true);
+  AddOwnedControls(this, Control);
 }
 
 void TVuvAdidForm::InitChildCtrl(TWinControl* Control) {
@@ -61,11 +66,7 @@ void TVuvAdidForm::InitNestform(TWinControl* Control) {
   DeleteSkinDeleted();
   TSkinControl* box = CreateControlSkin(TControlSkinKind::Box, Control);
   box->Init(this, FSkinData, FControlCanvas.get(), true);
-  std::vector<TControl*> owned;
-  for (int i = 0; i < Control->ComponentCount(); ++i)
-    if (auto* c = dynamic_cast<TControl*>(Control->Components(i))) owned.push_back(c);
-  for (TControl* c : owned) AddComp(c, Control);
-  if (FSkinData->SkinControls.Contains(xcPopupMenu)) InitPopMenu(true);
+  AddOwnedControls(this, Control);
 }
 
 bool TVuvAdidForm::FindSkinComp(TControl* Control) {

@@ -122,10 +122,22 @@ void TVuvAdidForm::UpdateNc(HDC DC) {
   }
 }
 
+TBitmap* TVuvAdidForm::BorderImage(int Border, int W, int H) {
+  bool active = FActive != 0;
+  TBorderMap& cached = FBorderMaps[Border - 1];
+  if (!cached.Map || cached.Width != W || cached.Height != H || cached.Active != active) {
+    cached.Map = BorderMap(FSkinData, Border, W, H, active);
+    cached.Width = W;
+    cached.Height = H;
+    cached.Active = active;
+  }
+  return cached.Map.get();
+}
+
 void TVuvAdidForm::Drawborder(int Border, const RECT& Rect, HDC DC) {
   int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
   if (w < 0 || h < 0) return;
-  std::unique_ptr<TBitmap> map = BorderMap(FSkinData, Border, w, h, FActive != 0);
+  TBitmap* map = BorderImage(Border, w, h);
   if (!map) return;
   BitBlt(DC, Rect.left, Rect.top, w, h, map->Canvas()->Handle(), 0, 0, SRCCOPY);
 }
@@ -141,8 +153,13 @@ void TVuvAdidForm::DrawFLine(HDC DC) {
     caption = RECT{0, 0, W, T};
   } else {
     FFrameBuffer->SetSize(W, T);
-    // The corners of the strip belong to the side borders, already painted on DC.
-    BitBlt(FFrameBuffer->Canvas()->Handle(), 0, 0, W, T, DC, 0, 0, SRCCOPY);
+    // The ends of the strip show the tops of the side borders just painted on DC; they are
+    // taken from the same images rather than read back from the window, which is slow.
+    HDC buffer = FFrameBuffer->Canvas()->Handle();
+    if (TBitmap* left = BorderImage(1, FLeftWidth, FWindowHeight))
+      BitBlt(buffer, 0, 0, FLeftWidth, T, left->Canvas()->Handle(), 0, 0, SRCCOPY);
+    if (TBitmap* right = BorderImage(2, FRightWidth, FWindowHeight))
+      BitBlt(buffer, W - FRightWidth, 0, FRightWidth, T, right->Canvas()->Handle(), 0, 0, SRCCOPY);
     caption = RECT{FLeftWidth, 0, W - FRightWidth, T};
   }
   if (FFrameBuffer->Empty()) return;
@@ -195,11 +212,11 @@ void TVuvAdidForm::Cropwindow() {
         const RECT& p = part.Place;
         TDataSkinBorder* piece = pieces[part.Border == 4 ? 3 : part.Border - 1];
         TOwnedRegion add;
-        std::unique_ptr<TBitmap> map;
+        TBitmap* map = nullptr;
         if (part.MayShape && piece && piece->Trans == 1)
-          map = BorderMap(FSkinData, part.Border, p.right - p.left, p.bottom - p.top, FActive != 0);
+          map = BorderImage(part.Border, p.right - p.left, p.bottom - p.top);
         if (map)
-          add = BitmapToRegion(map.get(), p.left, p.top, SkinKeyColor, 1, 1, 1);
+          add = BitmapToRegion(map, p.left, p.top, SkinKeyColor, 1, 1, 1);
         else
           add = TOwnedRegion(CreateRectRgn(p.left, p.top, p.right, p.bottom));
         if (add) CombineRgn(region.Get(), region.Get(), add.Get(), RGN_OR);

@@ -206,6 +206,7 @@ int FrameExtent(const TDataSkinObject* Border, bool Stacked) {
 
 void TVuvAdidForm::InitSkinData() {
   if (!FSkinData || FSkinData->Empty) return;
+  for (TBorderMap& cached : FBorderMaps) cached.Map.reset();
   if (FBorderStyle == sbsNone) {
     FLeftWidth = FTopHeight = FRightWidth = FBottomHeight = 0;
     FMenuHeight = 0;

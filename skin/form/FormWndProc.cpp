@@ -440,15 +440,20 @@ void TVuvAdidForm::SkinChange() {
 
 // --- Letting go -------------------------------------------------------------------------------
 
-void TVuvAdidForm::UnSubclass() {
+bool TVuvAdidForm::LetGo() {
   if (!FSkinFrame) {
     UnSubclass2();
-    return;
+    return false;
   }
   FSysMenuPopup.reset();
   if (FTimer) FTimer->SetEnabled(false);
-  if (!FObjectInstance) return;
+  if (!FObjectInstance) return false;
   RestoreWndProc();
+  return true;
+}
+
+void TVuvAdidForm::UnSubclass() {
+  if (!LetGo()) return;
   DeleteControls();
   if (FForm) {
     InitPopMenu(false);
@@ -479,14 +484,7 @@ void TVuvAdidForm::UnSubclass() {
 }
 
 void TVuvAdidForm::UnSubclass3() {
-  if (!FSkinFrame) {
-    UnSubclass2();
-    return;
-  }
-  FSysMenuPopup.reset();
-  if (FTimer) FTimer->SetEnabled(false);
-  if (!FObjectInstance) return;
-  RestoreWndProc();
+  if (!LetGo()) return;
   if (FMDIInstance) UnSubclassMDI();
   DeleteControls();
 }

@@ -298,8 +298,20 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void Subclass();
   // Gives the window (and the framework form) their procedures back and frees the thunk.
   void RestoreWndProc();
+  // The first steps of both unskinnings; false when nothing more is to be done (a frame that
+  // was never skinned is let go of completely, a window never subclassed needs nothing).
+  bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
+  // Border n (1 left, 2 right, 3 top, 4 bottom) at W x H in the current look, made once per
+  // size and look; nullptr when the skin has no piece for it.
+  TBitmap* BorderImage(int Border, int W, int H);
+  struct TBorderMap {
+    int Width = 0, Height = 0;
+    bool Active = false;
+    std::unique_ptr<TBitmap> Map;
+  };
+  TBorderMap FBorderMaps[4];
   // The window procedure's three stages; each returns true when the message is done.
   bool WndProcStage1(TMessage& Message);
   bool WndProcStage2(TMessage& Message);

@@ -354,37 +354,42 @@ inline int TLZH::Promote(int c, unsigned k) {
 // `path` holds the symbol's leaf, and before it (at lower addresses) each
 // node up to the root and then 0, as the coding step just walked them: until
 // the first swap the walk up needs no parent links.
-inline void TLZH::update(int c, const std::int16_t* path) {
+inline void TLZH::update(int symbol, const std::int16_t* path) {
   State& s = *FState;
   std::uint16_t* const freq = s.freq;
+  // Node numbers are never negative: unsigned, they index without widening.
+  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
+  const auto* const gprnt = reinterpret_cast<const std::uint16_t*>(s.gprnt);
+  const auto* walked = reinterpret_cast<const std::uint16_t*>(path);
+  std::size_t c;
   if (freq[R] == MAX_FREQ) {
     reconst();
-    c = s.prnt[c + T];
+    c = prnt[symbol + T];
   } else {
-    for (c = *path;;) {
+    for (c = *walked;;) {
       const unsigned k = ++freq[c];
       // Usually nothing to swap, and the branch lets the walk run ahead.
       if (k > freq[c + 1]) {
-        c = s.prnt[Promote(c, k)];
+        c = prnt[Promote(static_cast<int>(c), k)];
         break;
       }
-      c = *--path;
+      c = *--walked;
       if (c == 0) return;
     }
   }
   // Two levels a round: both parents are known before either is updated.
   while (c != 0) {
-    const int up = s.prnt[c];
-    const int upup = s.gprnt[c];
+    const std::size_t up = prnt[c];
+    const std::size_t upup = gprnt[c];
     unsigned k = ++freq[c];
     if (k > freq[c + 1]) {
-      c = s.prnt[Promote(c, k)];
+      c = prnt[Promote(static_cast<int>(c), k)];
       continue;
     }
     if (up == 0) return;
     k = ++freq[up];
     if (k > freq[up + 1]) {
-      c = s.prnt[Promote(up, k)];
+      c = prnt[Promote(static_cast<int>(up), k)];
       continue;
     }
     c = upup;
@@ -399,11 +404,14 @@ void TLZH::EncodeChar(unsigned c) {
   std::int16_t* path = s.path + T + 1;
   std::uint32_t code = 0;
   int length = 0;
-  int k = s.prnt[c + T];
+  // Node numbers are never negative: unsigned, they index without widening.
+  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
+  const auto* const gprnt = reinterpret_cast<const std::uint16_t*>(s.gprnt);
+  std::size_t k = prnt[c + T];
   const std::int16_t* const leaf = path;
   for (;;) {
-    const int up = s.prnt[k];
-    const int upup = s.gprnt[k];
+    const std::size_t up = prnt[k];
+    const std::size_t upup = gprnt[k];
     *path-- = static_cast<std::int16_t>(k);
     code |= static_cast<std::uint32_t>(k & 1) << length;
     ++length;
@@ -429,7 +437,8 @@ void TLZH::EncodePosition(unsigned c) {
 
 int TLZH::DecodeChar(BitInput& in) {
   State& s = *FState;
-  const std::int16_t* const son = s.son;
+  // Node numbers are never negative: unsigned, they index without widening.
+  const auto* const son = reinterpret_cast<const std::uint16_t*>(s.son);
   if (in.len < 32) FillBits(in);
   std::uint64_t bits = in.buf;
   int len = in.len;
@@ -438,7 +447,7 @@ int TLZH::DecodeChar(BitInput& in) {
   path[0] = 0;
   path[1] = R;
   ++path;
-  int c = son[R];
+  std::size_t c = son[R];
   while (c < T) {
     if (len == 0) {
       // Deeper than the bits at hand: never for a tree whose root counts
@@ -449,7 +458,7 @@ int TLZH::DecodeChar(BitInput& in) {
       bits = in.buf;
       len = in.len;
     }
-    const int node = c + static_cast<int>(bits >> 63);
+    const std::size_t node = c + (bits >> 63);
     *++path = static_cast<std::int16_t>(node);
     c = son[node];
     bits <<= 1;
@@ -457,9 +466,9 @@ int TLZH::DecodeChar(BitInput& in) {
   }
   in.buf = bits;
   in.len = len;
-  c -= T;
-  update(c, path);
-  return c;
+  const int symbol = static_cast<int>(c) - T;
+  update(symbol, path);
+  return symbol;
 }
 
 int TLZH::DecodePosition(BitInput& in) {
@@ -514,7 +523,10 @@ void TLZH::InsertNode(int r) {
   std::int16_t* const lson = s.lson;
   std::int16_t* const rson = s.rson;
   int p = N + 1 + key[0];
-  std::int16_t* child = &rson[p];
+  // Node numbers are never negative: unsigned, they index without widening.
+  auto* const lsonU = reinterpret_cast<std::uint16_t*>(lson);
+  auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
+  std::uint16_t* child = &rsonU[p];
   lson[r] = rson[r] = NIL;
   int matchLength = 0;
   int matchPosition = s.match_position;
@@ -522,18 +534,18 @@ void TLZH::InsertNode(int r) {
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
   for (;;) {
-    const int q = *child;
+    const std::size_t q = *child;
     if (q == NIL) {
-      *child = static_cast<std::int16_t>(r);
+      *child = static_cast<std::uint16_t>(r);
       s.dad[r] = static_cast<std::int16_t>(p);
       s.match_length = static_cast<std::int16_t>(matchLength);
       s.match_position = static_cast<std::int16_t>(matchPosition);
       return;
     }
-    p = q;
+    p = static_cast<int>(q);
     int i;
     bool right;
-    const std::uint64_t other = LoadBigEndian64(text + p + 1);
+    const std::uint64_t other = LoadBigEndian64(text + q + 1);
     if (head != other) {
       right = head > other;
       i = 1 + std::countl_zero(head ^ other) / 8;
@@ -542,7 +554,7 @@ void TLZH::InsertNode(int r) {
       right = i >= F || key[i] >= text[p + i];
     }
     // Left when the new string is smaller; picked without a branch.
-    child = (right ? rson : lson) + p;
+    child = (right ? rsonU : lsonU) + q;
     // A longer match, or as long and nearer, becomes the result.
     const int candidate = ((r - p) & (N - 1)) - 1;
     const bool better =

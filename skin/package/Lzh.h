@@ -84,7 +84,7 @@ class TLZH : public TObject {
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
-  void update(int c, const std::int16_t* path);
+  void update(int symbol, const std::int16_t* path);
   int Promote(int c, unsigned k);
   void LinkGrandparents();
   void EncodeChar(unsigned c);

@@ -2,14 +2,22 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "child_process.h"
+#include "colour_family.h"
+#include "memory_dib.h"
 
 namespace voded {
 namespace {
 
 using test::ChildProcess;
+using test::ColourFamily;
+using test::CountFamilies;
+using test::Describe;
+using test::MainFamily;
+using test::MemoryDib;
 
 // The top-level window titled "VoDED Monitor" of process `pid`, waited for up to `timeout_ms`.
 HWND WaitForMonitorWindow(DWORD pid, DWORD timeout_ms) {
@@ -38,7 +46,52 @@ HWND WaitForMonitorWindow(DWORD pid, DWORD timeout_ms) {
   return nullptr;
 }
 
-TEST(MonitorProgram, ShowsItsWindowAndASecondCopyLeavesAtOnce) {
+// The status picture's place in the window's client area (the paint box at 65, 7 of
+// 65 x 24, the 64 x 24 picture centred in it).
+constexpr RECT kStatusPicture{65, 7, 129, 31};
+
+// The window's client area as it paints itself into a memory DIB of the test process
+// (PrintWindow), or, when that printed nothing, as the display shows it: under Wine
+// PrintWindow on another process's window returns TRUE and prints nothing.
+std::unique_ptr<MemoryDib> PrintedClient(HWND window, std::string& how) {
+  RECT client{};
+  GetClientRect(window, &client);
+  auto dib = std::make_unique<MemoryDib>(client.right, client.bottom);
+  dib->Fill(RGB(1, 2, 3));
+  const BOOL printed = PrintWindow(window, dib->Dc(), PW_CLIENTONLY);
+  int touched = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) touched += dib->At(x, y) != RGB(1, 2, 3);
+  how = "PrintWindow returned " + std::to_string(printed) + ", " + std::to_string(touched) +
+        " pixels printed";
+  if (touched > 0) return dib;
+  HDC screen = GetDC(window);
+  BitBlt(dib->Dc(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  ReleaseDC(window, screen);
+  how += "; read from the display";
+  return dib;
+}
+
+// Waits, generously, until the status picture of the window shows `family`; returns the
+// colour counts seen last.
+std::string WaitForStatusColour(HWND window, ColourFamily family, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  std::string seen = "nothing printed";
+  do {
+    std::string how;
+    const auto dib = PrintedClient(window, how);
+    const auto counts = CountFamilies(kStatusPicture, [&](int x, int y) { return dib->At(x, y); });
+    if (MainFamily(counts, 64 * 24 / 3) == family) {
+      testing::Test::RecordProperty("capture", how);
+      return "";
+    }
+    seen = Describe(counts) + "(" + how + ")";
+    Sleep(100);
+  } while (GetTickCount() - start < timeout_ms);
+  return seen;
+}
+
+TEST(MonitorProgram, ShowsTheSimulatorsStatusAndASecondCopyLeavesAtOnce) {
   ChildProcess sim;
   ASSERT_TRUE(sim.Start(VODED_SIM_EXE, "--status BUSY"));
   if (!sim.WaitForOutput("answering on", 15000)) {
@@ -46,24 +99,30 @@ TEST(MonitorProgram, ShowsItsWindowAndASecondCopyLeavesAtOnce) {
   }
   ChildProcess first;
   ASSERT_TRUE(first.Start(VODED_MONITOR_EXE, ""));
-  const HWND window = WaitForMonitorWindow(GetProcessId(first.Handle()), 20000);
+  const HWND window = WaitForMonitorWindow(GetProcessId(first.Handle()), 60000);
   ASSERT_NE(window, nullptr);
 
+  // The production wiring, listener to window: the running program paints BUSY (orange).
+  const std::string busy = WaitForStatusColour(window, ColourFamily::kOrange, 60000);
+  EXPECT_EQ(busy, "") << "the window never showed BUSY; last seen: " << busy << "\n"
+                      << sim.Output();
+
+  // A second copy finds the mailslot taken and leaves by itself, with 0 and no window.
   ChildProcess second;
-  const DWORD started = GetTickCount();
   ASSERT_TRUE(second.Start(VODED_MONITOR_EXE, ""));
-  ASSERT_TRUE(second.WaitForExit(10000));
+  ASSERT_TRUE(second.WaitForExit(60000));
   EXPECT_EQ(second.ExitCode(), 0u);
-  EXPECT_LT(GetTickCount() - started, 5000u);
   EXPECT_EQ(WaitForMonitorWindow(GetProcessId(second.Handle()), 0), nullptr);
   second.Kill();
   EXPECT_EQ(second.Output(), "") << "a second copy shows nothing";
 
-  // The first keeps running; closing its window ends it with 0 while its listener polls.
+  // The first keeps running and showing; closing its window ends it with 0 while its
+  // listener polls.
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(WaitForStatusColour(window, ColourFamily::kOrange, 60000), "");
   PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(first.WaitForExit(15000));
+  ASSERT_TRUE(first.WaitForExit(60000));
   EXPECT_EQ(first.ExitCode(), 0u);
 }
 

@@ -25,7 +25,7 @@ class SpineAgainstSimulator : public testing::Test {
   // Starts the simulator on a mailslot of its own and the listener.
   void StartBoth(const std::string& sim_options) {
     ASSERT_TRUE(sim_.Start(VODED_SIM_EXE, "--mailslot " + sim_mailslot_ + " " + sim_options));
-    ASSERT_TRUE(sim_.WaitForOutput("answering on", 15000)) << sim_.Output();
+    ASSERT_TRUE(sim_.WaitForOutput("answering on", 60000)) << sim_.Output();
     ASSERT_TRUE(listener_.Start());
   }
 
@@ -56,7 +56,7 @@ class SpineAgainstSimulator : public testing::Test {
 
 TEST_F(SpineAgainstSimulator, ReadsTheControllersStatus) {
   StartBoth("--status BUSY --computer CNCSIM");
-  ASSERT_TRUE(RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusBusy; }, 10000))
+  ASSERT_TRUE(RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusBusy; }, 60000))
       << sim_.Output();
   EXPECT_EQ(TheReplyComputer().Get(), "CNCSIM");
   const std::vector<WPARAM> notices = recorder_.Take();
@@ -68,11 +68,12 @@ TEST_F(SpineAgainstSimulator, ReadsTheControllersStatus) {
 
 TEST_F(SpineAgainstSimulator, SilenceLeadsToUnreachable) {
   StartBoth("--status IDLE --silent-after 3");
-  ASSERT_TRUE(RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusIdle; }, 10000))
+  ASSERT_TRUE(RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusIdle; }, 60000))
       << sim_.Output();
   const DWORD answered = GetTickCount();
+  // The bound only guards against a hang: on a loaded machine the poll may come late.
   ASSERT_TRUE(
-      RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusUnreachable; }, 5000));
+      RequestUntil([&] { return listener_.WindowSnapshot().status == kStatusUnreachable; }, 60000));
   // Three answers at most 100 ms apart, then one unanswered request for 1250 ms.
   EXPECT_GE(GetTickCount() - answered, 1250u);
   // And it stays so while the requests go unanswered.
@@ -82,7 +83,7 @@ TEST_F(SpineAgainstSimulator, SilenceLeadsToUnreachable) {
 
 TEST_F(SpineAgainstSimulator, OversizedMessageThenValidReply) {
   StartBoth("--status MESSAGE --oversized");
-  ASSERT_TRUE(RequestUntil([&] { return listener_.MessagesRead() >= 3; }, 10000)) << sim_.Output();
+  ASSERT_TRUE(RequestUntil([&] { return listener_.MessagesRead() >= 3; }, 60000)) << sim_.Output();
   EXPECT_EQ(listener_.WindowSnapshot().status, kStatusMessage);
   EXPECT_GE(listener_.MessagesDropped(), 3u);
   EXPECT_NE(TheReplyComputer().Get(), "OVERSIZED") << "the oversized message was never parsed";

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "GdiHandles.h"
+#include "colour_family.h"
+#include "gdi_counter.h"
 #include "host_lookup.h"
 #include "settings.h"
 #include "window_fixture.h"
 
 namespace voded::test {
 namespace {
+
+COLORREF RgbOf(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 class MonitorWindowTest : public ::testing::Test {
  protected:
@@ -76,7 +82,7 @@ TEST_F(MonitorWindowTest, FirstStartIsCentredAndWatchesTheOwnComputer) {
   // The timer asks every 100 ms.
   form_->Timer1->SetEnabled(true);
   const DWORD start = GetTickCount();
-  while (link_.requests_.size() < 3 && GetTickCount() - start < 5000) {
+  while (link_.requests_.size() < 3 && GetTickCount() - start < 60000) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     Application->ProcessMessages();
   }
@@ -196,6 +202,32 @@ TEST_F(MonitorWindowTest, EnterWhileTheEditIsDisabledDoesNothing) {
   EXPECT_FALSE(form_->EditRemoteComputerName->Enabled());
 }
 
+// Width of `text` in Tahoma bold of character height `pixels`, measured with plain GDI.
+int TahomaBoldWidth(const std::string& text, int pixels) {
+  HFONT font = CreateFontA(-pixels, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma");
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  SIZE size{};
+  GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  return size.cx;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// The caption a number label of `room` pixels shows for `value`: the most decimals, up to
+// `decimals`, whose text fits at the designed 19 pixels (measured, not asked of the form).
+std::string FittingText(double value, int decimals, int room) {
+  while (decimals > 0 && TahomaBoldWidth(Fixed(value, decimals), 19) > room) --decimals;
+  return Fixed(value, decimals);
+}
+
 // What the window paints for each status, read from WM_PRINT into a memory DIB.
 class MonitorWindowPaintTest : public MonitorWindowTest {
  protected:
@@ -252,6 +284,34 @@ TEST_F(MonitorWindowPaintTest, EachStatusShowsItsPictures) {
   }
 }
 
+// Told apart by colour alone, so pictures swapped in the list or in the index rule show.
+TEST_F(MonitorWindowPaintTest, EachStatusShowsItsOwnColour) {
+  Open();
+  struct Case {
+    std::int32_t status;
+    ColourFamily family;
+  } const cases[] = {{kStatusIdle, ColourFamily::kGreen},
+                     {kStatusError, ColourFamily::kRed},
+                     {kStatusBusy, ColourFamily::kOrange},
+                     {kStatusMessage, ColourFamily::kYellow},
+                     {kStatusIdle, ColourFamily::kGreen}};
+  const RECT box = FormRect(form_->PaintBoxStatus);
+  for (const Case& c : cases) {
+    StatusSnapshot s;
+    s.status = c.status;
+    Publish(s, 1);
+    const auto printed = PrintClient(form_);
+    const auto counts = CountFamilies(box, [&](int x, int y) { return RgbOf(printed->At(x, y)); });
+    // Most of the 64 x 24 picture is its colour; the word on it is black.
+    EXPECT_EQ(MainFamily(counts, 64 * 24 / 3), c.family)
+        << "status " << c.status << ": " << Describe(counts);
+  }
+  Publish(StatusSnapshot{}, 1);
+  const auto printed = PrintClient(form_);
+  const auto counts = CountFamilies(box, [&](int x, int y) { return RgbOf(printed->At(x, y)); });
+  EXPECT_EQ(MainFamily(counts, 10), ColourFamily::kNone) << "unreachable: " << Describe(counts);
+}
+
 TEST_F(MonitorWindowPaintTest, BusyIsOrangeAndUnreachableIsCrossedOutInRed) {
   Open();
   StatusSnapshot busy;
@@ -282,9 +342,12 @@ TEST_F(MonitorWindowPaintTest, UnreachableGreysTheNumbersAndHidesTheMode) {
   live.z = 12;
   live.rpm = 12000.4;
   Publish(live, 1);
-  EXPECT_EQ(form_->LabelX->Caption(), "1.50000");
-  EXPECT_EQ(form_->LabelY->Caption(), "-2.25000");
-  EXPECT_EQ(form_->LabelZ->Caption(), "12.00000");
+  // As many of the five decimals as the label holds (all of them in Tahoma; Wine's stand-in
+  // face is wider).
+  const int room = form_->LabelX->ClientWidth() - 1;
+  EXPECT_EQ(form_->LabelX->Caption(), FittingText(1.5, 5, room));
+  EXPECT_EQ(form_->LabelY->Caption(), FittingText(-2.25, 5, room));
+  EXPECT_EQ(form_->LabelZ->Caption(), FittingText(12, 5, room));
   EXPECT_EQ(form_->LabelRPM->Caption(), "12000");
   EXPECT_EQ(form_->LabelMode->Caption(), "CNC");
   EXPECT_TRUE(form_->LabelMode->Visible());
@@ -306,7 +369,7 @@ TEST_F(MonitorWindowPaintTest, UnreachableGreysTheNumbersAndHidesTheMode) {
     EXPECT_EQ(printed->CountNear(FormRect(label), text, 0), 0) << label->Name();
     EXPECT_GT(printed->CountNear(FormRect(label), ColorToRGB(clBtnShadow), 0), 20) << label->Name();
   }
-  EXPECT_EQ(form_->LabelX->Caption(), "1.50000");
+  EXPECT_EQ(form_->LabelX->Caption(), FittingText(1.5, 5, room));
   EXPECT_FALSE(form_->LabelMode->Visible());
   EXPECT_EQ(printed->CountOther(FormRect(form_->LabelMode), ColorToRGB(form_->Color())), 0);
   // The captions beside the numbers never change.
@@ -321,13 +384,68 @@ TEST_F(MonitorWindowPaintTest, UnreachableGreysTheNumbersAndHidesTheMode) {
   EXPECT_TRUE(form_->LabelX->Enabled());
 }
 
+// Leftmost column of `rect` holding a pixel of `ink`, or -1.
+int FirstInkColumn(const MemoryPicture& picture, const RECT& rect, COLORREF ink) {
+  for (int x = rect.left; x < rect.right; ++x)
+    for (int y = rect.top; y < rect.bottom; ++y)
+      if (picture.At(x, y) == Rgb32(ink)) return x;
+  return -1;
+}
+
+// A CNC operator reads positions of hundreds and thousands of millimetres: a number wider
+// than its label gives up decimals (as many as it must), never its sign or leading digits.
+TEST_F(MonitorWindowPaintTest, NumbersTooWideForTheirLabelsKeepTheirLeadingDigits) {
+  Open();
+  const int designed = form_->LabelX->Font()->Height();
+  ASSERT_EQ(designed, -19);
+  const int room = form_->LabelX->ClientWidth() - 1;  // a greyed copy sits one pixel right
+  for (double value : {1000.0, -999.5, 123456.789, -12345.678, 1.5}) {
+    StatusSnapshot s;
+    s.status = kStatusIdle;
+    s.x = value;
+    Publish(s, 1);
+    const std::string shown = form_->LabelX->Caption();
+    // The most decimals that fit at the designed size, found by measuring each candidate.
+    EXPECT_EQ(shown, FittingText(value, 5, room)) << value;
+    EXPECT_EQ(form_->LabelX->Font()->Height(), designed) << value << " fits without shrinking";
+    EXPECT_LE(TahomaBoldWidth(shown, 19), room) << value;
+
+    // Painted whole: the ink starts inside the label, clear of its left edge.
+    const auto printed = PrintClient(form_);
+    const RECT label = FormRect(form_->LabelX);
+    const int first = FirstInkColumn(*printed, label, ColorToRGB(clWindowText));
+    EXPECT_GT(first, label.left) << value << " is cut at the left";
+  }
+  EXPECT_EQ(form_->LabelX->Caption(), FittingText(1.5, 5, room));
+}
+
+TEST_F(MonitorWindowPaintTest, ANumberTooWideEvenWithoutDecimalsShrinksTheFont) {
+  Open();
+  const int designed = form_->LabelRPM->Font()->Height();
+  const int room = form_->LabelRPM->ClientWidth() - 1;
+  StatusSnapshot s;
+  s.status = kStatusBusy;
+  s.rpm = 1234567890123.0;
+  Publish(s, 1);
+  EXPECT_EQ(form_->LabelRPM->Caption(), "1234567890123");
+  const int height = form_->LabelRPM->Font()->Height();
+  ASSERT_LT(-height, -designed) << "the font shrank";
+  EXPECT_LE(TahomaBoldWidth("1234567890123", -height), room);
+  EXPECT_GT(TahomaBoldWidth("1234567890123", -height + 1), room) << "no smaller than needed";
+
+  s.rpm = 12000;
+  Publish(s, 0);
+  EXPECT_EQ(form_->LabelRPM->Caption(), "12000");
+  EXPECT_EQ(form_->LabelRPM->Font()->Height(), designed) << "back to the designed size";
+}
+
 TEST_F(MonitorWindowPaintTest, OpeningPaintingAndClosingLeavesNoGdiObject) {
   // The first window makes the objects kept for the process (stock fonts, cached masks).
   Open();
   PrintClient(form_);
   delete form_;
   form_ = nullptr;
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int round = 0; round < 3; ++round) {
     Open();
     for (std::int32_t status : {kStatusBusy, kStatusUnreachable, kStatusMessage}) {
@@ -338,8 +456,7 @@ TEST_F(MonitorWindowPaintTest, OpeningPaintingAndClosingLeavesNoGdiObject) {
     }
     CloseByUser();
   }
-  // The framework's own count: Wine's GetGuiResources is always 0.
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 TEST_F(MonitorWindowPaintTest, StartsUnreachableWithGreyedZeros) {

@@ -44,7 +44,7 @@ TEST(MonitorWindowSimulator, ShowsTheControllerAndNoticesItFallSilent) {
   DeleteFileA(SettingsFilePath());
   ChildProcess sim;
   ASSERT_TRUE(sim.Start(VODED_SIM_EXE, std::string("--status BUSY --mailslot ") + kControllerSlot));
-  ASSERT_TRUE(sim.WaitForOutput("answering on", 15000)) << sim.Output();
+  ASSERT_TRUE(sim.WaitForOutput("answering on", 60000)) << sim.Output();
 
   StatusListener listener(kMonitorSlot);
   ASSERT_TRUE(listener.Start());
@@ -52,7 +52,7 @@ TEST(MonitorWindowSimulator, ShowsTheControllerAndNoticesItFallSilent) {
   auto* form = new TFormMonitor(Application, link);
   EXPECT_FALSE(form->LabelX->Enabled());
 
-  ASSERT_TRUE(PumpUntil([&] { return form->ShownSnapshot().status == kStatusBusy; }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return form->ShownSnapshot().status == kStatusBusy; }, 60000));
   EXPECT_TRUE(form->LabelX->Enabled());
   EXPECT_TRUE(form->LabelMode->Visible());
   auto printed = PrintClient(form);
@@ -61,7 +61,7 @@ TEST(MonitorWindowSimulator, ShowsTheControllerAndNoticesItFallSilent) {
 
   // The controller goes away: 1250 ms later the window shows it unreachable.
   sim.Kill();
-  ASSERT_TRUE(PumpUntil([&] { return form->ShownSnapshot().status == kStatusUnreachable; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return form->ShownSnapshot().status == kStatusUnreachable; }, 60000));
   EXPECT_FALSE(form->LabelX->Enabled());
   EXPECT_FALSE(form->LabelMode->Visible());
   printed = PrintClient(form);

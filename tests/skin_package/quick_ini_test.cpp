@@ -242,6 +242,36 @@ TEST_F(QuickIniFiles, PlainAndPackedFilesRoundTrip) {
   EXPECT_EQ(std::memcmp(file.Memory(), expected.data(), expected.size()), 0);
 }
 
+// The packed form's bytes as the separate reference coder (lzh_reference.py pack) gives
+// them for this text: the length word 57, then the code.
+const std::uint8_t kPackedColoursAndSkins[] = {
+    0x39, 0x00, 0x00, 0x00, 0xf3, 0xf3, 0xff, 0x7f, 0x8c, 0x30, 0x1f, 0xf7, 0xff, 0xd3, 0x99,
+    0xcb, 0x7b, 0xb0, 0x40, 0x2e, 0xae, 0x7e, 0xbe, 0x5e, 0xdf, 0x7f, 0xc7, 0x93, 0xbe, 0xad,
+    0xe1, 0xeb, 0x2a, 0xef, 0xf8, 0x95, 0xb5, 0xf8, 0x35, 0x97, 0xb7, 0x98, 0xbd, 0xff, 0xbf,
+    0xd6, 0xde, 0x34, 0x40, 0x05, 0x67, 0x81, 0x7f, 0x4f, 0x72, 0x5d, 0x94, 0x5b, 0xca, 0x2a,
+    0x13, 0xc0};
+const char kColoursAndSkins[] =
+    "[Colours]\r\nbuttonface=227 238 253\r\n[Skins]\r\nversion=200\r\n";
+
+TEST_F(QuickIniFiles, PackedFileHoldsTheReferenceCodersBytes) {
+  auto ini = Ini(kColoursAndSkins);
+  ini->SavetoZip(Path("reference.ini"));
+  TMemoryStream file;
+  file.LoadFromFile(Path("reference.ini"));
+  ASSERT_EQ(file.Size(), static_cast<std::int64_t>(sizeof kPackedColoursAndSkins));
+  EXPECT_EQ(std::memcmp(file.Memory(), kPackedColoursAndSkins, sizeof kPackedColoursAndSkins), 0);
+
+  std::FILE* f = std::fopen(Path("given.ini").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(kPackedColoursAndSkins, 1, sizeof kPackedColoursAndSkins, f);
+  std::fclose(f);
+  TQuickIni given;
+  given.LoadFromZip(Path("given.ini"));
+  EXPECT_EQ(given.ReadString("Colours", "ButtonFace", "-"), "227 238 253");
+  EXPECT_EQ(given.ReadInteger("skins", "Version", 0), 200);
+  EXPECT_EQ(given.Lines(), ini->Lines());
+}
+
 TEST_F(QuickIniFiles, PackedFileWithLongerLengthStillLoads) {
   // A length word larger than the code: the text is followed by bytes decoded
   // from zero bits, and the parse sees them as more lines.

@@ -86,6 +86,63 @@ TEST_F(SkinReaderTest, EveryVersionLoadsFromAStream) {
   EXPECT_TRUE(Recorder.Notices.empty());
 }
 
+// Each version's package written byte by byte from the format: the version word, the
+// length of the name text, two words, the extra header of that version, the names, the
+// sizes and the contents. Neither the writer nor the reader's own offsets are consulted.
+namespace {
+
+struct LiteralVersion {
+  std::int32_t version;
+  std::uint8_t word[4];  // the version, little-endian
+  std::size_t extra;     // bytes between the 16-byte header and the names
+};
+const LiteralVersion kLiteralVersions[] = {
+    {20000, {0x20, 0x4E, 0x00, 0x00}, 0},   {30000, {0x30, 0x75, 0x00, 0x00}, 256},
+    {40000, {0x40, 0x9C, 0x00, 0x00}, 80},  {50000, {0x50, 0xC3, 0x00, 0x00}, 48},
+    {60000, {0x60, 0xEA, 0x00, 0x00}, 117}, {70000, {0x70, 0x11, 0x01, 0x00}, 69},
+};
+
+// "Pic.bmp" (3 bytes) and "skin.ini" (5 bytes); `filler` fills the unread words and the
+// extra header.
+Bytes LiteralPackage(const LiteralVersion& v, std::uint8_t filler) {
+  Bytes p(v.word, v.word + 4);
+  const std::uint8_t names_length[] = {19, 0, 0, 0};  // "Pic.bmp\r\nskin.ini\r\n"
+  p.insert(p.end(), names_length, names_length + 4);
+  p.insert(p.end(), 8 + v.extra, filler);
+  const std::string names = "Pic.bmp\r\nskin.ini\r\n";
+  p.insert(p.end(), names.begin(), names.end());
+  const std::uint8_t sizes[] = {3, 0, 0, 0, 5, 0, 0, 0};
+  p.insert(p.end(), sizes, sizes + 8);
+  const std::uint8_t contents[] = {0x01, 0x02, 0x03, '[', 'S', ']', '\r', '\n'};
+  p.insert(p.end(), contents, contents + 8);
+  return p;
+}
+
+}  // namespace
+
+TEST_F(SkinReaderTest, EveryVersionReadsAPackageWrittenFromTheFormat) {
+  for (const LiteralVersion& v : kLiteralVersions) {
+    SCOPED_TRACE(v.version);
+    const Bytes literal = LiteralPackage(v, 0xEE);
+    ASSERT_EQ(literal.size(), 16 + v.extra + 19 + 8 + 8);
+    ASSERT_TRUE(LoadBytes(LzhCompress(literal))) << Reader.LastError();
+    EXPECT_EQ(Reader.Version(), v.version);
+    ASSERT_EQ(Reader.Count(), 2);
+    EXPECT_EQ(Reader.Names()->Get(0), "pic.bmp");
+    EXPECT_EQ(Reader.Names()->Get(1), "skin.ini");
+    EXPECT_EQ(Member("PIC.BMP"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Member("skin.ini"), ToBytes("[S]\r\n"));
+  }
+  EXPECT_TRUE(Recorder.Notices.empty());
+}
+
+TEST(SkinPackageWriter, WritesEachVersionAsTheFormatSays) {
+  const std::vector<TSkinMember> members = {{"Pic.bmp", {1, 2, 3}}, {"skin.ini", ToBytes("[S]\r\n")}};
+  for (const LiteralVersion& v : kLiteralVersions) {
+    EXPECT_EQ(BuildSkinPackage(v.version, members), LiteralPackage(v, 0x00)) << v.version;
+  }
+}
+
 TEST_F(SkinReaderTest, ExtraHeaderIsNotRead) {
   for (std::int32_t version : TSkinReader::KnownVersions) {
     Bytes package = BuildSkinPackage(version, SampleMembers());

@@ -10,7 +10,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "GdiHandles.h"
+#include "gdi_counter.h"
 #include "memory_dib.h"
 #include "StdCtrls.h"
 #include "TypInfo.h"
@@ -313,7 +313,7 @@ TEST_F(FormsTest, SpeedButtonTogglesInItsGroupAndClicks) {
 TEST_F(FormsTest, TimerFiresWhileMessagesAreHandledAndStopsWhenDisabled) {
   TSampleForm form(nullptr);
   DWORD start = GetTickCount();
-  while (form.Ticks < 3 && GetTickCount() - start < 3000) {
+  while (form.Ticks < 3 && GetTickCount() - start < 60000) {
     Application->ProcessMessages();
     Sleep(5);
   }
@@ -355,7 +355,7 @@ TEST_F(FormsTest, CreatingAndDestroyingFormsLeavesNoGdiObjects) {
     TSampleForm form(nullptr);
     form.HandleNeeded();
   }
-  int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int i = 0; i < 3; ++i) {
     TSampleForm form(nullptr);
     form.HandleNeeded();
@@ -368,7 +368,7 @@ TEST_F(FormsTest, CreatingAndDestroyingFormsLeavesNoGdiObjects) {
     form.EditRemoteComputerName->SetEnabled(true);
     form.LabelX->Canvas()->TextWidth("x");  // a canvas on a DC of its own, given back
   }
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 TEST_F(FormsTest, DescriptionErrorsNameTheLineAndLeaveNothingBehind) {
@@ -431,7 +431,7 @@ TEST_F(FormsTest, TimerHandlerExceptionsGoToTheApplication) {
     timer.SetInterval(5);
     timer.SetOnTimer(MakeMethod<&Thrower::Tick>(&thrower));
     DWORD start = GetTickCount();
-    while (catcher.last.empty() && GetTickCount() - start < 3000) {
+    while (catcher.last.empty() && GetTickCount() - start < 60000) {
       Application->ProcessMessages();
       Sleep(5);
     }

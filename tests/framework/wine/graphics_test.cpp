@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "Graphics.h"
+#include "gdi_counter.h"
 #include "memory_dib.h"
 
 namespace {
@@ -42,14 +44,14 @@ class TTarget : public voded::test::MemoryDib {
 const std::vector<std::pair<COLORREF, char>> kLegend = {
     {kMagenta, 'm'}, {kGreen, 'g'}, {kRed, 'r'}, {kBlue, 'b'}, {kWhite, 'w'}, {kBlack, 'k'}};
 
-// Every test must give back every GDI object and DC it made through the framework.
+// Every test must give back every GDI object and DC it made.
 class Graphics : public ::testing::Test {
  protected:
-  void SetUp() override { FLive = LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(LiveGdiObjects(), FLive) << "GDI objects leaked"; }
+  void SetUp() override { FScope.emplace(); }
+  void TearDown() override { EXPECT_TRUE(FScope->NothingGrew()); }
 
  private:
-  int FLive = 0;
+  std::optional<voded::test::GdiLeakScope> FScope;
 };
 
 // A bitmap drawn pixel by pixel from rows of letters (see kLegend).
@@ -453,7 +455,7 @@ TEST_F(Graphics, IconFromHandleSavesAsAFile) {
 }
 
 TEST_F(Graphics, NothingLeaksAndHandlesReallyGo) {
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   HBITMAP bitmapHandle = nullptr;
   HFONT fontHandle = nullptr;
   {
@@ -470,9 +472,10 @@ TEST_F(Graphics, NothingLeaksAndHandlesReallyGo) {
     canvas.Draw(0, 0, &other);
     fontHandle = bitmap.Canvas()->Font()->Handle();
     bitmapHandle = bitmap.Handle();
-    EXPECT_GT(LiveGdiObjects(), before);
+    EXPECT_GT(scope.Growth(voded::test::GdiKind::Bitmap), 0);
+    EXPECT_GT(scope.Growth(voded::test::GdiKind::Font), 0);
   }
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
   EXPECT_EQ(GetObjectType(bitmapHandle), 0u);
   EXPECT_EQ(GetObjectType(fontHandle), 0u);
 }

@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FormText.h"
+#include "gdi_counter.h"
 #include "ImgList.h"
 
 namespace {
@@ -58,11 +60,11 @@ TBitmap* Filled(TBitmap& Target, int W, int H, COLORREF Colour) {
 
 class ImageList : public ::testing::Test {
  protected:
-  void SetUp() override { FLive = LiveGdiObjects(); }
-  void TearDown() override { EXPECT_EQ(LiveGdiObjects(), FLive) << "GDI objects leaked"; }
+  void SetUp() override { FScope.emplace(); }
+  void TearDown() override { EXPECT_TRUE(FScope->NothingGrew()); }
 
  private:
-  int FLive = 0;
+  std::optional<voded::test::GdiLeakScope> FScope;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "status_snapshot.h"
 
@@ -65,6 +67,33 @@ TEST(MonitorViewTest, LabelTexts) {
   EXPECT_EQ(RpmText(0.5), "0");  // the C library rounds half to even
   EXPECT_STREQ(ModeText(1), "CNC");
   EXPECT_STREQ(ModeText(0), "CAM");
+}
+
+// A label that holds `room` characters, for the fitting rule alone.
+std::function<bool(const std::string&)> Holds(std::size_t room) {
+  return [room](const std::string& text) { return text.size() <= room; };
+}
+
+TEST(MonitorViewTest, NumbersTooWideLoseDecimalsNeverLeadingDigits) {
+  struct Case {
+    double value;
+    std::size_t room;
+    const char* shown;
+  } const cases[] = {
+      {12.0, 8, "12.00000"},    // fits as designed
+      {1000.0, 8, "1000.000"},  // not "00.00000"
+      {-999.5, 8, "-999.500"},  // the sign stays
+      {-12345.678, 8, "-12345.7"}, {123456.789, 8, "123456.8"},
+      {123456.789, 6, "123457"},  // no decimals left: rounded, still whole
+      {123456.789, 3, "123457"},  // wider than the label even so: the font must shrink
+      {-0.000004, 2, "-0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittedNumberText(c.value, kAxisDecimals, Holds(c.room)), c.shown)
+        << c.value << " in " << c.room;
+  }
+  EXPECT_EQ(FittedNumberText(1e6, kRpmDecimals, Holds(3)), "1000000");
+  EXPECT_EQ(NumberText(2.5, -1), "2") << "negative decimals count as none";
 }
 
 TEST(MonitorViewTest, RemoteNameKeepsFifteenCharacters) {

@@ -15,7 +15,39 @@
 namespace voded {
 namespace {
 
+using test::FakeTickCount2ms;
 using test::ScratchFolder;
+
+// OpenFileShared's retries against a clock of their own while it lives: each retry sleep
+// advances the clock by its length instead of waiting.
+class RetryClock {
+ public:
+  RetryClock() { previous_sleep_ = SetOpenRetrySleep(&Advance); }
+  ~RetryClock() { SetOpenRetrySleep(previous_sleep_); }
+  RetryClock(const RetryClock&) = delete;
+  RetryClock& operator=(const RetryClock&) = delete;
+
+  // Sets the clock to `units` (2 ms each) and forgets the sleeps so far.
+  void Reset(std::uint32_t units) {
+    clock_.Set(units);
+    odd_ms_ = 0;
+    sleeps_.clear();
+  }
+  static const std::vector<unsigned>& Sleeps() { return sleeps_; }
+
+ private:
+  static void Advance(unsigned ms) {
+    sleeps_.push_back(ms);
+    const unsigned total = odd_ms_ + ms;
+    FakeTickCount2ms::Advance(total / 2);
+    odd_ms_ = total % 2;
+  }
+
+  static inline unsigned odd_ms_ = 0;
+  static inline std::vector<unsigned> sleeps_;
+  test::FakeTickCount2ms clock_;
+  OpenRetrySleep previous_sleep_;
+};
 
 struct MissingFileCase {
   unsigned mode;
@@ -33,14 +65,14 @@ TEST(OpenFileShared, MissingFileFailsForReadingAndIsCreatedForWriting) {
       {kOpenCreate | kOpenWrite, true},
   };
   ScratchFolder dir;
+  RetryClock clock;
   for (const auto& c : cases) {
     const std::string path = dir / ("missing-" + std::to_string(c.mode));
-    const DWORD start = GetTickCount();
+    clock.Reset(0);
     UniqueFile file(OpenFileShared(path.c_str(), c.mode));
-    const DWORD took = GetTickCount() - start;
     EXPECT_EQ(file.Valid(), c.creates) << "mode 0x" << std::hex << c.mode;
     EXPECT_EQ(PathExists(path.c_str()), c.creates) << "mode 0x" << std::hex << c.mode;
-    EXPECT_LT(took, 250u) << "mode 0x" << std::hex << c.mode << " waited";
+    EXPECT_TRUE(clock.Sleeps().empty()) << "mode 0x" << std::hex << c.mode << " waited";
   }
 }
 
@@ -73,30 +105,26 @@ TEST(OpenFileShared, UnknownAccessAndOverlongPathsFailAtOnce) {
   ScratchFolder dir;
   const std::string path = dir / "exists.txt";
   ASSERT_TRUE(test::WriteText(path, "x"));
-  const DWORD start = GetTickCount();
+  RetryClock clock;
   EXPECT_EQ(OpenFileShared(path.c_str(), 0x0003), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenFileShared(path.c_str(), 0x0000), INVALID_HANDLE_VALUE);
   const std::string long_path = dir / std::string(300, 'x');
   EXPECT_EQ(OpenFileShared(long_path.c_str(), kOpenWrite), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenFileShared(nullptr, kOpenRead), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenFileShared("", kOpenWrite), INVALID_HANDLE_VALUE);
-  EXPECT_LT(GetTickCount() - start, 250u);
+  EXPECT_TRUE(clock.Sleeps().empty()) << "nothing to wait for";
 }
 
-std::vector<unsigned> g_retry_sleeps;
-void NoteRetrySleep(unsigned ms) {
-  g_retry_sleeps.push_back(ms);
-}
-
-// Starts the helper that holds `path` exclusively for `ms` and waits until it does.
+// Starts the helper that holds `path` exclusively and waits until it does; the helper
+// holds it until Release (or its own ten minutes run out).
 class HeldFile {
  public:
-  HeldFile(const std::string& path, DWORD ms) {
+  explicit HeldFile(const std::string& path) {
     const std::string event_name = "voded-held-" + std::to_string(GetCurrentProcessId());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event_name.c_str());
     std::string line = "\"";
     line += test::BesideTests("monitor_test_helper.exe");
-    line += "\" hold \"" + path + "\" " + event_name + " " + std::to_string(ms);
+    line += "\" hold \"" + path + "\" " + event_name + " 600000";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -106,13 +134,17 @@ class HeldFile {
   }
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
-  ~HeldFile() {
+  ~HeldFile() { Release(); }
+  bool Held() const { return held_; }
+  // Ends the helper, which lets the file go.
+  void Release() {
     if (!started_) return;
+    started_ = false;
+    TerminateProcess(process_.hProcess, 0);
     WaitForSingleObject(process_.hProcess, 30000);
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }
-  bool Held() const { return held_; }
 
  private:
   PROCESS_INFORMATION process_{};
@@ -123,25 +155,40 @@ class HeldFile {
 TEST(OpenFileShared, FileHeldByAnotherProcessFailsAfterTheRetryTime) {
   ScratchFolder dir;
   const std::string path = dir / "held.bin";
-  HeldFile holder(path, 8000);
+  HeldFile holder(path);
   ASSERT_TRUE(holder.Held());
 
-  g_retry_sleeps.clear();
-  const OpenRetryObserver previous = SetOpenRetryObserver(NoteRetrySleep);
-  const DWORD start = GetTickCount();
-  UniqueFile file(OpenFileShared(path.c_str(), kOpenRead));
-  const DWORD took = GetTickCount() - start;
-  SetOpenRetryObserver(previous);
-
-  EXPECT_FALSE(file.Valid());
-  EXPECT_GE(took, 4500u);
-  EXPECT_LE(took, 5600u);
-  ASSERT_GE(g_retry_sleeps.size(), 10u);
-  for (unsigned ms : g_retry_sleeps) {
-    EXPECT_EQ(ms, g_retry_sleeps.front()) << "every retry of one call sleeps alike";
-    EXPECT_GE(ms, 300u);
-    EXPECT_LE(ms, 347u);
+  // Retries go on while the clock has not passed start + 2450 units (4.9 s), each sleeping
+  // (deadline & 0x2F) + 300 ms. The starts give the shortest and the longest sleep, and a
+  // deadline past the wrap of the 32-bit total.
+  struct Case {
+    std::uint32_t start;
+    unsigned sleep_ms;
+  } const cases[] = {
+      {0, 302},            // deadline 0x992
+      {45, 347},           // deadline 0x9BF
+      {0xFFFFFF00u, 302},  // deadline 0x892, after the wrap
+  };
+  RetryClock clock;
+  for (const Case& c : cases) {
+    clock.Reset(c.start);
+    UniqueFile file(OpenFileShared(path.c_str(), kOpenRead));
+    EXPECT_FALSE(file.Valid()) << c.start;
+    const std::vector<unsigned>& sleeps = clock.Sleeps();
+    ASSERT_FALSE(sleeps.empty()) << c.start;
+    for (unsigned ms : sleeps) EXPECT_EQ(ms, c.sleep_ms) << "start " << c.start;
+    // The last sleep is the one that carried the clock past the deadline, and only it.
+    const std::uint64_t n = sleeps.size();
+    EXPECT_LE((n - 1) * c.sleep_ms / 2, 2450u) << "start " << c.start << ", " << n << " sleeps";
+    EXPECT_GT(n * c.sleep_ms / 2, 2450u) << "start " << c.start << ", " << n << " sleeps";
   }
+
+  // Once the holder lets go, the same call opens the file without a sleep.
+  holder.Release();
+  clock.Reset(0);
+  UniqueFile file(OpenFileShared(path.c_str(), kOpenRead));
+  EXPECT_TRUE(file.Valid());
+  EXPECT_TRUE(clock.Sleeps().empty());
 }
 
 TEST(FileHandles, InvalidHandlesNeverReachTheSystem) {
@@ -275,15 +322,34 @@ TEST(FileSystem, SpecialFolders) {
 }
 
 TEST(TickCount2ms, CountsTwoMillisecondUnits) {
+  // Bracketed by the system's own tick: the units between two readings lie between half
+  // the ticks inside and half the ticks around them (one unit either way for the halving).
+  const DWORD outer_start = GetTickCount();
   const std::uint32_t before = TickCount2ms();
+  const DWORD inner_start = GetTickCount();
   Sleep(200);
+  const DWORD inner_end = GetTickCount();
   const std::uint32_t after = TickCount2ms();
-  EXPECT_GE(after - before, 80u);
-  EXPECT_LE(after - before, 200u);
+  const DWORD outer_end = GetTickCount();
+  EXPECT_GE(after - before + 1, (inner_end - inner_start) / 2);
+  EXPECT_LE(after - before, (outer_end - outer_start) / 2 + 1);
+  EXPECT_GE(after - before, 80u) << "Sleep(200) lasts at least 160 ms";
   EXPECT_TRUE(TickPassed(after, before));
   EXPECT_FALSE(TickPassed(before, after));
   EXPECT_FALSE(TickPassed(after, after));
   EXPECT_TRUE(TickPassed(5, 0xFFFFFFF0u));  // across the total's own wrap
+}
+
+TEST(TickCount2ms, ASetSourceReplacesTheSystemClock) {
+  {
+    FakeTickCount2ms clock(0x12345678u);
+    EXPECT_EQ(TickCount2ms(), 0x12345678u);
+    clock.Advance(3);
+    EXPECT_EQ(TickCount2ms(), 0x1234567Bu);
+  }
+  const std::uint32_t a = TickCount2ms();
+  Sleep(20);
+  EXPECT_GE(TickCount2ms() - a, 5u) << "the system clock runs again";
 }
 
 }  // namespace

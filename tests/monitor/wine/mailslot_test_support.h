@@ -86,7 +86,8 @@ class NoticeRecorder {
 };
 
 // Expected and received notices side by side, for failure messages.
-inline std::string SideBySide(const std::vector<WPARAM>& expected, const std::vector<WPARAM>& got) {
+template <typename T>
+std::string SideBySide(const std::vector<T>& expected, const std::vector<T>& got) {
   std::ostringstream out;
   out << "  expected | received\n";
   for (std::size_t i = 0; i < std::max(expected.size(), got.size()); ++i) {

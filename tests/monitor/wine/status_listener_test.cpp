@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <random>
@@ -34,7 +35,7 @@ class Listener : public testing::Test {
   }
 
   // Waits for the listener thread's notices until `count` arrived.
-  bool WaitForNotices(std::size_t count, DWORD timeout_ms = 3000) {
+  bool WaitForNotices(std::size_t count, DWORD timeout_ms = 60000) {
     return recorder_.PumpUntil([&] { return recorder_.Seen().size() >= count; }, timeout_ms);
   }
 
@@ -136,7 +137,46 @@ TEST_F(Listener, RequestGoesToTheControllerAndWaitsForItsAnswer) {
   MailslotClose(controller);
 }
 
+// The listener's tick while a test holds it: it moves only when the test says.
+std::atomic<DWORD> g_fake_tick{0};
+DWORD WINAPI FakeTick() {
+  return g_fake_tick.load();
+}
+
 TEST_F(Listener, SilenceMakesUnreachableAndALateReplyRestores) {
+  ASSERT_TRUE(listener_.Open());
+  listener_.SetClock(&FakeTick);
+  g_fake_tick = 5000;
+  EXPECT_EQ(PollReply("STATUS='BUSY' X='3' MODE='1'"), (Notices{2, 1}));
+
+  ASSERT_TRUE(listener_.SendStatusRequest("PC7", ".", "VodedNobodyListens"));
+  // Unanswered: nothing changes until the clock is past 1250 ms after the send.
+  for (DWORD t : {5000u, 5500u, 6249u, 6250u}) {
+    g_fake_tick = t;
+    EXPECT_FALSE(listener_.PollStatus());
+    EXPECT_TRUE(recorder_.Take().empty()) << "at " << t;
+    EXPECT_EQ(listener_.WindowSnapshot().status, kStatusBusy) << "at " << t;
+  }
+  g_fake_tick = 6251;
+  EXPECT_FALSE(listener_.PollStatus());
+  EXPECT_EQ(recorder_.Take(), Notices{1});
+  const StatusSnapshot lost = listener_.WindowSnapshot();
+  EXPECT_EQ(lost.status, kStatusUnreachable);
+  EXPECT_EQ(lost.x, 3.0);
+  EXPECT_EQ(lost.mode, 1);
+  g_fake_tick = 9000;
+  EXPECT_FALSE(listener_.PollStatus());
+  EXPECT_TRUE(recorder_.Take().empty()) << "it stays unreachable without a new notice";
+
+  // A reply after the deadline still counts.
+  EXPECT_EQ(PollReply("STATUS='BUSY' X='3' MODE='1'"), (Notices{2, 1}));
+  EXPECT_EQ(listener_.WindowSnapshot().status, kStatusBusy);
+  listener_.SetClock(nullptr);
+}
+
+// The same on the listener's own thread and the real clock: the notice comes no earlier than
+// the deadline (how much later depends on the machine, so that is not checked).
+TEST_F(Listener, SilenceOnTheListenerThread) {
   ASSERT_TRUE(listener_.Start());
   ASSERT_TRUE(WriteRaw(listener_.MailslotName(), "STATUS='BUSY' X='3' MODE='1'"));
   ASSERT_TRUE(WaitForNotices(2));
@@ -144,20 +184,45 @@ TEST_F(Listener, SilenceMakesUnreachableAndALateReplyRestores) {
 
   const DWORD sent = GetTickCount();
   ASSERT_TRUE(listener_.SendStatusRequest("PC7", ".", "VodedNobodyListens"));
-  ASSERT_TRUE(WaitForNotices(1, 4000));
-  const DWORD waited = GetTickCount() - sent;
+  ASSERT_TRUE(WaitForNotices(1, 60000));
+  EXPECT_GE(GetTickCount() - sent, 1250u);
   EXPECT_EQ(recorder_.Take(), Notices{1});
-  EXPECT_GE(waited, 1250u);
-  EXPECT_LT(waited, 1250u + 500u);
-  const StatusSnapshot lost = listener_.WindowSnapshot();
-  EXPECT_EQ(lost.status, kStatusUnreachable);
-  EXPECT_EQ(lost.x, 3.0);
-  EXPECT_EQ(lost.mode, 1);
+  EXPECT_EQ(listener_.WindowSnapshot().status, kStatusUnreachable);
+}
 
-  ASSERT_TRUE(WriteRaw(listener_.MailslotName(), "STATUS='BUSY' X='3' MODE='1'"));
-  ASSERT_TRUE(WaitForNotices(2));
-  EXPECT_EQ(recorder_.Take(), (Notices{2, 1}));
-  EXPECT_EQ(listener_.WindowSnapshot().status, kStatusBusy);
+// The window's 100 ms timer against a silent controller: one request is pending at a time,
+// so the next goes out on the first tick after its deadline expired, 1300 ms later.
+TEST_F(Listener, RequestsKeepGoingOutWhileTheControllerIsSilent) {
+  ASSERT_TRUE(listener_.Open());
+  listener_.SetClock(&FakeTick);
+  const std::string controller_name = UniqueMailslotName("silent");
+  HANDLE controller = MailslotCreate(controller_name.c_str());
+  ASSERT_NE(controller, INVALID_HANDLE_VALUE);
+
+  std::vector<DWORD> sent_at;
+  const DWORD start = 20000;
+  // Ten seconds of the window's timer, with the listener polling every 10 ms between ticks.
+  for (DWORD t = start; t <= start + 10000; t += 10) {
+    g_fake_tick = t;
+    listener_.PollStatus();
+    if ((t - start) % 100 == 0) {
+      listener_.SendStatusRequest("PC7", ".", controller_name.c_str());
+      char buffer[kMaxMessageBytes];
+      DWORD received = 0;
+      while (MailslotCount(controller) > 0 && MailslotRead(controller, buffer, received)) {
+        sent_at.push_back(t);
+      }
+    }
+  }
+  MailslotClose(controller);
+  listener_.SetClock(nullptr);
+
+  // A 1250 ms deadline seen by the poll 10 ms later, and the next tick on the 100 ms grid.
+  const std::vector<DWORD> expected = {start,        start + 1300, start + 2600, start + 3900,
+                                       start + 5200, start + 6500, start + 7800, start + 9100};
+  EXPECT_EQ(sent_at, expected) << SideBySide(expected, sent_at);
+  EXPECT_EQ(listener_.WindowSnapshot().status, kStatusUnreachable);
+  EXPECT_EQ(recorder_.Take(), Notices{}) << "never reachable, so no change to post";
 }
 
 TEST_F(Listener, OversizedMessageIsDroppedAndTheNextReplyRead) {

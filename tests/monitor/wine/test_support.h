@@ -4,9 +4,34 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
+#include "tick_count.h"
+
 namespace voded::test {
+
+// While it lives, TickCount2ms reads this clock (in its 2 ms units) instead of the system's.
+// One at a time.
+class FakeTickCount2ms {
+ public:
+  explicit FakeTickCount2ms(std::uint32_t units = 0) {
+    Set(units);
+    previous_ = SetTickCount2msSource(&Now);
+  }
+  ~FakeTickCount2ms() { SetTickCount2msSource(previous_); }
+  FakeTickCount2ms(const FakeTickCount2ms&) = delete;
+  FakeTickCount2ms& operator=(const FakeTickCount2ms&) = delete;
+
+  static void Set(std::uint32_t units) { now_.store(units); }
+  static void Advance(std::uint32_t units) { now_.fetch_add(units); }
+  static std::uint32_t Now() { return now_.load(); }
+
+ private:
+  static inline std::atomic<std::uint32_t> now_{0};
+  TickCount2msSource previous_;
+};
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class ScratchFolder {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "gdi_counter.h"
 #include "memory_dib.h"
 #include "test_support.h"
 #include "tty_window.h"
@@ -57,13 +58,14 @@ class TtyWindowTest : public ::testing::Test {
     SetTtyDocumentOpener(nullptr);
   }
 
-  static HWND Create(int extra_bytes) {
+  // A window of the registered class, or with `extra_bytes` of extra storage a class of
+  // its own named `class_name`.
+  static HWND Create(int extra_bytes, const char* class_name = kTtyClassName) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    const char* class_name = kTtyClassName;
     if (extra_bytes == static_cast<int>(sizeof(LONG_PTR))) {
       EXPECT_NE(RegisterTtyWindowClass(instance), 0);
+      class_name = kTtyClassName;
     } else {
-      class_name = "voded_tty_small";
       WNDCLASSA wc{};
       wc.lpfnWndProc = TTY_ControlWndProc;
       wc.cbWndExtra = extra_bytes;
@@ -191,11 +193,14 @@ TEST_F(TtyWindowTest, FollowsTheEndOfTheText) {
 }
 
 TEST_F(TtyWindowTest, ScrollingPausesFollowingThenTheViewJumpsBack) {
+  // The pause is timed on TickCount2ms; this clock stands still unless the test moves it.
+  test::FakeTickCount2ms clock(1000);
   AppendLines(30);
   const std::uint32_t following_top = Status().top;
   Scroll(WM_VSCROLL, SB_LINEUP);
   TtyStatus s = Status();
   EXPECT_TRUE(s.following_paused);
+  EXPECT_EQ(s.pause_deadline, 1000u + 2500u) << "about 5 s in 2 ms units";
   EXPECT_LT(s.top, following_top);
   const std::uint32_t scrolled_top = s.top;
 
@@ -206,17 +211,36 @@ TEST_F(TtyWindowTest, ScrollingPausesFollowingThenTheViewJumpsBack) {
   Tick();
   EXPECT_TRUE(Status().following_paused);
 
-  Sleep(4000);
+  // Following resumes only once the clock has passed the deadline.
+  clock.Set(1000 + 2500);
   Tick();
-  EXPECT_TRUE(Status().following_paused) << "still within about 5 s";
-  Sleep(1200);
+  EXPECT_TRUE(Status().following_paused) << "at the deadline, not yet past it";
+  EXPECT_EQ(Status().top, scrolled_top);
+  clock.Set(1000 + 2501);
   Tick();
   s = Status();
   EXPECT_FALSE(s.following_paused);
+  EXPECT_EQ(s.pause_deadline, 0u);
   EXPECT_TRUE(s.end_reached);
   EXPECT_GT(s.top, following_top);
   std::string text = Text();
   EXPECT_EQ(text.substr(text.size() - 3), "L34");
+}
+
+TEST_F(TtyWindowTest, EachScrollMovesThePauseDeadline) {
+  test::FakeTickCount2ms clock(50);
+  AppendLines(30);
+  Scroll(WM_VSCROLL, SB_LINEUP);
+  EXPECT_EQ(Status().pause_deadline, 50u + 2500u);
+  clock.Set(2000);
+  Scroll(WM_HSCROLL, SB_LINERIGHT);
+  EXPECT_EQ(Status().pause_deadline, 2000u + 2500u);
+  clock.Set(2551);  // past the first deadline, not the second
+  Tick();
+  EXPECT_TRUE(Status().following_paused);
+  clock.Set(4501);
+  Tick();
+  EXPECT_FALSE(Status().following_paused);
 }
 
 TEST_F(TtyWindowTest, DropsTheOldestTenthAndKeepsShowingTheEnd) {
@@ -407,15 +431,6 @@ bool OpenNothing(HWND, const char* path, int) {
   return DeleteFileA(path) != FALSE;
 }
 
-// Slot of the next GDI object the system hands out. GetGuiResources is a stub under Wine;
-// freed slots are reused, so a leak shows as slots that stay taken.
-int NextGdiSlot() {
-  HBRUSH probe = CreateSolidBrush(RGB(1, 2, 3));
-  const int slot = LOWORD(reinterpret_cast<std::uintptr_t>(probe));
-  DeleteObject(probe);
-  return slot;
-}
-
 TEST_F(TtyWindowTest, LeavesNoGdiObjectsBehind) {
   SetTtyDocumentOpener(OpenNothing);
   const auto cycle = [this] {
@@ -431,35 +446,59 @@ TEST_F(TtyWindowTest, LeavesNoGdiObjectsBehind) {
     UpdateWindow(window);
     DestroyWindow(window);
   };
-  for (int i = 0; i < 5; ++i) cycle();
-  const int before = NextGdiSlot();
-  for (int i = 0; i < 30; ++i) cycle();
-  EXPECT_LT(std::abs(NextGdiSlot() - before), 10) << "30 windows left GDI objects behind";
+  cycle();  // the first window makes what the process keeps
+  const voded::test::GdiLeakScope scope;
+  for (int i = 0; i < 3; ++i) cycle();
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
-TEST(TtyWindowClass, TooLittleExtraStorageLeavesAnEmptyWindow) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = TTY_ControlWndProc;
-  wc.cbWndExtra = 4;
-  wc.hInstance = instance;
-  wc.lpszClassName = "voded_tty_small";
-  RegisterClassA(&wc);
-  HWND window = CreateWindowExA(WS_EX_NOACTIVATE, "voded_tty_small", "", WS_POPUP, 0, 0, 80, 40,
-                                nullptr, nullptr, instance, nullptr);
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  ASSERT_TRUE(IsWindow(window));
-  TtyStatus s;
-  EXPECT_FALSE(TtyGetStatus(window, &s));
-  SendMessageA(window, WM_TTY_APPEND, 3, reinterpret_cast<LPARAM>("abc"));
-  char* owned = static_cast<char*>(std::malloc(2));
-  std::memcpy(owned, "x", 2);
-  SendMessageA(window, WM_TTY_APPEND_OWNED, 1, reinterpret_cast<LPARAM>(owned));
-  SendMessageA(window, WM_TTY_CLEAR, 0, 0);
-  SendMessageA(window, WM_KEYDOWN, VK_F1, 0);
-  UpdateWindow(window);
-  SendMessageA(window, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(window));
+// Hosts may register the class with as little as 4 bytes of extra storage (or none), too
+// little for a pointer: the window keeps its state elsewhere and works all the same.
+TEST_F(TtyWindowTest, ClassesWithLessThanAPointerOfExtraStorageWorkAlike) {
+  SetTtyDocumentOpener(NoteOpened);
+  Append("ab\ncd\n");
+  const TtyStatus wide = Status();
+  Picture reference(kWidth, kHeight);
+  Print(reference);
+  for (int extra : {4, 0}) {
+    SCOPED_TRACE(extra);
+    HWND small = Create(extra, extra == 4 ? "voded_tty_4" : "voded_tty_0");
+    ASSERT_TRUE(IsWindow(small));
+    Append("ab\ncd\n", small);
+    TtyStatus s;
+    ASSERT_TRUE(TtyGetStatus(small, &s));
+    EXPECT_EQ(s.length, wide.length);
+    EXPECT_EQ(s.caret_x, wide.caret_x);
+    EXPECT_EQ(s.caret_y, wide.caret_y);
+    EXPECT_TRUE(s.end_reached);
+    char text[16] = {};
+    EXPECT_EQ(std::string(text, TtyCopyText(small, text, sizeof text)), std::string("ab\0cd\0", 6));
+    Picture picture(kWidth, kHeight);
+    Print(picture, small);
+    EXPECT_EQ(picture.Row(0, 20), reference.Row(0, 20));
+    EXPECT_EQ(picture.Row(1, 20), reference.Row(1, 20));
+
+    // Owned texts are taken and freed, typed characters queued, F1 saves.
+    char* owned = static_cast<char*>(std::malloc(2));
+    std::memcpy(owned, "x", 2);
+    SendMessageA(small, WM_TTY_APPEND_OWNED, 1, reinterpret_cast<LPARAM>(owned));
+    SendMessageA(small, WM_CHAR, 'q', 0);
+    ASSERT_TRUE(TtyGetStatus(small, &s));
+    EXPECT_EQ(s.length, wide.length + 1);
+    EXPECT_EQ(s.input_waiting, 1u);
+    g_opened.clear();
+    SendMessageA(small, WM_KEYDOWN, VK_F1, 0);
+    ASSERT_EQ(g_opened.size(), 1u);
+    EXPECT_EQ(test::ReadText(g_opened[0]), "ab\r\ncd\r\nx");
+    DeleteFileA(g_opened[0].c_str());
+    SendMessageA(small, WM_TTY_CLEAR, 0, 0);
+    ASSERT_TRUE(TtyGetStatus(small, &s));
+    EXPECT_EQ(s.length, 0u);
+
+    SendMessageA(small, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(small));
+    EXPECT_FALSE(TtyGetStatus(small, &s));
+  }
 }
 
 TEST(TtyWindowClass, RegistrationIsRepeatable) {

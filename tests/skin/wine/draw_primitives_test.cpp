@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform.h"
+#include "gdi_counter.h"
 #include "bitmap_pixels.h"
 #include "SkinDraw.h"
 
@@ -187,6 +188,38 @@ TEST(NineSlice, TiledCentreWithoutRightMarginIsCutByTheBitmap) {
                [](int x, int) { return x < 3 ? Edge : CentreColumn((x - 3) % 4); });
   // Tiles run down as well, covered by the bottom edge.
   ExpectPixels(*map, 3, 6, 10, 3, [](int, int) { return Edge; });
+}
+
+// A frame too small for its own margins (here 5 + 7 across and 6 + 8 down) still fills
+// every pixel of any target, whether or not the target is also smaller than the margins.
+// The frame's pixels all have blue 100; a new bitmap starts white, so a skipped slice shows.
+TEST(NineSlice, FramesSmallerThanTheirMarginsStillPaintEveryPixel) {
+  struct Size {
+    int Frame, Target;
+  };
+  // Frames narrower than, equal to and wider than the margins, into targets below, at and
+  // above them.
+  const Size across[] = {{8, 10}, {8, 12}, {8, 20}, {12, 10}, {12, 20}, {30, 10}, {30, 20}};
+  const Size down[] = {{9, 13}, {9, 14}, {9, 40}, {14, 13}, {14, 40}, {30, 13}, {30, 40}};
+  for (const Size& x : across) {
+    for (const Size& y : down) {
+      SCOPED_TRACE(::testing::Message() << "frame " << x.Frame << " x " << y.Frame << " into "
+                                        << x.Target << " x " << y.Target);
+      TBitmap frame(x.Frame, y.Frame, pf24bit);
+      for (int j = 0; j < y.Frame; ++j)
+        for (int i = 0; i < x.Frame; ++i)
+          Fill(frame, RECT{i, j, i + 1, j + 1}, RGB(10 + 7 * i, 20 + 5 * j, 100));
+      for (bool tile : {false, true}) {
+        auto map = GetHMap(RECT{0, 0, x.Target, y.Target}, &frame, NineMargins, 1, 1, tile, false);
+        ASSERT_EQ(map->Width(), x.Target);
+        ASSERT_EQ(map->Height(), y.Target);
+        int unpainted = 0;
+        for (int j = 0; j < y.Target; ++j)
+          for (int i = 0; i < x.Target; ++i) unpainted += GetBValue(PixelAt(*map, i, j)) != 100;
+        EXPECT_EQ(unpainted, 0) << (tile ? "tiled" : "stretched");
+      }
+    }
+  }
 }
 
 TEST(NineSlice, DrawRect2PlacesOpaqueOrKeyedFrames) {
@@ -520,9 +553,9 @@ TEST(Leaks, DrawingReleasesEveryTemporaryObject) {
     (void)GetThumbMap(t, strip.get(), NineMargins, 1, 3, false);
   };
   drawAll();  // the images' own device contexts exist from here on
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int i = 0; i < 3; ++i) drawAll();
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 }  // namespace

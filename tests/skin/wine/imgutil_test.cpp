@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Imgutil.h"
+#include "gdi_counter.h"
 #include "bitmap_pixels.h"
 
 namespace {
@@ -269,7 +270,7 @@ TEST(MirrorsAndTurns, ReleaseWhatTheyReplace) {
   // The image's and the surface's device contexts exist from here on.
   b->Canvas()->Handle();
   s.DC();
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   for (int i = 0; i < 3; ++i) {
     Drehen90Grad(b.get());
     Drehen270Grad(b.get());
@@ -281,7 +282,7 @@ TEST(MirrorsAndTurns, ReleaseWhatTheyReplace) {
     GradFill(s.DC(), RECT{0, 0, 20, 20}, RGB(i, 0, 0), 0xFFFFFF, gdVertical);
   }
   b->Canvas()->Handle();
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "GdiHandles.h"
+#include "gdi_counter.h"
 #include "skin_test_support.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
@@ -142,15 +142,15 @@ TEST_F(DefaultSkin, EveryMemberIsLoadedWithItsFrameCount) {
 }
 
 TEST_F(DefaultSkin, LoadingAHundredTimesLeaksNoGdiObject) {
-  const int before = LiveGdiObjects();
+  const voded::test::GdiLeakScope scope;
   {
     TSkinData d(nullptr);
     for (int i = 0; i < 100; ++i) LoadDefaultSkin(d, Blob);
     EXPECT_EQ(d.Empty, 0);
     d.CreateMinCaption();
-    EXPECT_GT(LiveGdiObjects(), before);
+    EXPECT_GT(scope.Growth(voded::test::GdiKind::Bitmap), 0);
   }
-  EXPECT_EQ(LiveGdiObjects(), before);
+  EXPECT_TRUE(scope.NothingGrew());
 }
 
 }  // namespace

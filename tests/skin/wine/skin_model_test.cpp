@@ -2,6 +2,9 @@
 // counts and the built images, on small skins made of solid-colour frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -407,6 +410,58 @@ TEST(SkinModelRules, ToolbarGradientAndMinCaption) {
   EXPECT_EQ(PixelOf(min, 0, 0), Blend(0, 0x402010, 50));
   EXPECT_EQ(PixelOf(min, 79, 28), Blend(0, 0x402010, 50));
   EXPECT_EQ(data.MinCaption->Margins.left, 3);
+}
+
+// A second, plain working of the tool bar's colours: the three low bytes of a colour as
+// they stand for the saturation, the system colour behind a system-colour value for blending.
+int PlainChannel(std::uint32_t Colour, int Shift) {
+  if (Colour & 0x80000000u) Colour = GetSysColor(static_cast<int>(Colour & 0xFF));
+  return static_cast<int>((Colour >> Shift) & 0xFF);
+}
+
+std::uint32_t PlainBlend(std::uint32_t A, std::uint32_t B, int W) {
+  const int d = W < 100 ? 100 : 1000;
+  std::uint32_t result = 0;
+  for (int shift : {0, 8, 16}) {
+    const int c = (PlainChannel(B, shift) * (d - W) + PlainChannel(A, shift) * W + d / 2) / d;
+    result |= static_cast<std::uint32_t>(c & 0xFF) << shift;
+  }
+  return result;
+}
+
+int PlainSaturation(std::uint32_t Colour) {
+  const int r = Colour & 0xFF, g = (Colour >> 8) & 0xFF, b = (Colour >> 16) & 0xFF;
+  if (r < 160 && g < 160 && b < 160) return 200;
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  return hi == 0 ? 0 : static_cast<int>(std::nearbyint((hi - lo) * 255.0 / hi));
+}
+
+// Without a top border the caption colour is the skin's button face; with no ButtonFace in
+// the skin that is the system colour value itself, whose low bytes (15, 0, 0) are "dark":
+// the bottom is the system face lightened, not 15 % grey over it.
+TEST(SkinModelRules, ToolbarGradientFromASystemColourCaption) {
+  TSkinData data(nullptr);
+  TTestSkin skin{"[Skins]\r\nVersion=200\r\n", {}};
+  skin.LoadInto(data);
+  ASSERT_EQ(static_cast<std::uint32_t>(data.Colors[csButtonFace]),
+            static_cast<std::uint32_t>(clBtnFace));
+  ASSERT_TRUE(data.Toolbar);
+  TBitmap* bar = data.Toolbar->Bitmap.get();
+  ASSERT_EQ(bar->Height(), 40);
+
+  const std::uint32_t caption = static_cast<std::uint32_t>(clBtnFace);
+  const int hsv = PlainSaturation(caption);
+  ASSERT_EQ(hsv, 200);
+  const std::uint32_t top = PlainBlend(caption, 0xFFFFFF, 150);
+  const std::uint32_t bottom = PlainBlend(caption, 0xFFFFFF, (225 - hsv) * 25 / 140 + 50);
+  EXPECT_EQ(static_cast<std::uint32_t>(PixelOf(bar, 0, 0)), top);
+  EXPECT_TRUE(Near(PixelOf(bar, 9, 39), static_cast<TColor>(bottom)))
+      << std::hex << PixelOf(bar, 9, 39) << " want " << bottom;
+  // What resolving the caption first would give instead, when the face is a pale grey.
+  const std::uint32_t resolved_bottom = PlainBlend(0x808080, GetSysColor(COLOR_BTNFACE), 150);
+  if (PlainSaturation(GetSysColor(COLOR_BTNFACE)) <= 110) {
+    EXPECT_FALSE(Near(PixelOf(bar, 9, 39), static_cast<TColor>(resolved_bottom)));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SkinDraw.h"
+#include "gdi_counter.h"
 #include "bitmap_pixels.h"
 
 namespace {
@@ -111,14 +112,14 @@ TEST(BitmapToRegion, TheCallersImageKeepsItsFormatAndNothingLeaks) {
   Fill(b, RECT{3, 3, 6, 6}, Key);
   for (TPixelFormat format : {pf24bit, pf32bit}) {
     b.SetPixelFormat(format);
-    const int afterFormat = LiveGdiObjects();
+    const voded::test::GdiLeakScope scope;
     {
       TOwnedRegion region = BitmapToRegion(&b, 0, 0, Key, 0, 0, 0);
       EXPECT_FALSE(PtInRegion(region.Get(), 4, 4));
       EXPECT_TRUE(PtInRegion(region.Get(), 7, 4));
       EXPECT_EQ(b.PixelFormat(), format);
     }
-    EXPECT_EQ(LiveGdiObjects(), afterFormat);
+    EXPECT_TRUE(scope.NothingGrew());
   }
 }
 

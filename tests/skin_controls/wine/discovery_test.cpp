@@ -12,6 +12,7 @@
 #include "ControlSkins.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
+#include "gdi_counter.h"
 #include "Forms.h"
 #include "SkinMessages.h"
 #include "StdCtrls.h"
@@ -259,6 +260,7 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
   skin->InitControls(host.get());
   skin->DeleteControls();
   const int gdi = LiveGdiObjects();
+  const voded::test::GdiLeakScope everything;  // direct system calls as well
   const int owned = host->ComponentCount() + panel->ComponentCount();
   for (int i = 0; i < cycles; ++i) {
     skin->InitControls(host.get());
@@ -267,6 +269,7 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
     skin->DeleteControls();
   }
   EXPECT_EQ(LiveGdiObjects(), gdi);
+  EXPECT_TRUE(everything.NothingGrew());
   EXPECT_EQ(host->ComponentCount() + panel->ComponentCount(), owned);
   EXPECT_EQ(panel->Color(), panelColor);
   EXPECT_TRUE(edit->WindowProc == editProc);
@@ -274,6 +277,22 @@ TEST_F(DiscoveryTest, AttachDetachCyclesLeaveNothingBehind) {
   EXPECT_TRUE(speed->WindowProc == speedProc);
   EXPECT_TRUE(panel->WindowProc == panelProc);
   EXPECT_EQ(GetWindowLongPtrA(edit->Handle(), GWLP_WNDPROC), editWindowProc);
+}
+
+TEST_F(DiscoveryTest, RecreatedControlGetsAScrollBarSkinInPlaceOfTheOld) {
+  auto* edit = Add<TEdit>(host.get());
+  skin->InitControls(host.get());
+  ASSERT_EQ(skin->FControls->Count(), 1);
+  ASSERT_EQ(Skinned().at(edit), TControlSkinKind::Edit);
+  TMessage recreate{CN_SkinRecreate, reinterpret_cast<WPARAM>(edit->Handle()), 0, 0};
+  skin->WMReCreateWnd(recreate);
+  const auto skinned = Skinned();
+  ASSERT_EQ(skin->FControls->Count(), 1);
+  EXPECT_EQ(skinned.at(edit), TControlSkinKind::Scrollbar);
+  // A window no control skin knows changes nothing.
+  TMessage stranger{CN_SkinRecreate, reinterpret_cast<WPARAM>(host->Handle()), 0, 0};
+  skin->WMReCreateWnd(stranger);
+  EXPECT_EQ(skin->FControls->Count(), 1);
 }
 
 // --- Bare windows ------------------------------------------------------------------------------

@@ -151,6 +151,28 @@ TEST_F(PipelineTest, BareWindowPipelineKeepsTheWindowsAnswer) {
   DestroyWindow(bare);
 }
 
+TEST_F(PipelineTest, MouseAndPressStateFollowTheMessages) {
+  auto host = ctltest::MakeHostForm();
+  auto* panel = new TPanel(host.get());
+  panel->SetParent(host.get());
+  auto* skin = new TSkinControl(panel);
+  skin->Init(&form, nullptr, nullptr, false);
+  struct {
+    UINT Msg;
+    bool MouseIn;
+    bool Down;
+  } steps[] = {
+      {CM_MOUSEENTER, true, false},   {WM_LBUTTONDOWN, true, true},  {WM_LBUTTONUP, true, false},
+      {WM_LBUTTONDOWN, true, true},   {CM_MOUSELEAVE, false, false}, {CM_MOUSEENTER, true, false},
+      {WM_LBUTTONDBLCLK, true, true}, {WM_CANCELMODE, true, false},
+  };
+  for (const auto& step : steps) {
+    panel->Perform(step.Msg, 0, 0);
+    EXPECT_EQ(skin->FState.Contains(scMouseIn), step.MouseIn) << MessageName(step.Msg);
+    EXPECT_EQ(skin->FState.Contains(scDown), step.Down) << MessageName(step.Msg);
+  }
+}
+
 // --- Subclass chain -----------------------------------------------------------------------
 
 // One step of a chain scenario.
@@ -160,6 +182,16 @@ struct ChainCase {
   const char* Name;
   std::vector<Step> Steps;
 };
+
+// Attached after another subclass, or removed before it, in each order.
+std::vector<ChainCase> ChainOrders() {
+  return {{"SkinThenForeign_SkinLeavesFirst",
+           {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
+          {"SkinThenForeign_ForeignLeavesFirst",
+           {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
+          {"ForeignThenSkin_SkinLeavesFirst",
+           {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}};
+}
 
 std::string Describe(const ChainCase& c) {
   return c.Name;
@@ -213,16 +245,10 @@ TEST_P(WindowChainTest, EveryOrderKeepsTheChainAndRestoresTheProcedure) {
   DestroyWindow(bare);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, WindowChainTest,
-    ::testing::Values(
-        ChainCase{"SkinThenForeign_SkinLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
-        ChainCase{"SkinThenForeign_ForeignLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
-        ChainCase{"ForeignThenSkin_SkinLeavesFirst",
-                  {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Orders, WindowChainTest, ::testing::ValuesIn(ChainOrders()),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                           return Describe(info.param);
+                         });
 
 class ControlChainTest : public PipelineTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -268,16 +294,10 @@ TEST_P(ControlChainTest, EveryOrderKeepsTheChainAndRestoresWindowProc) {
   EXPECT_TRUE(panel->WindowProc == original);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, ControlChainTest,
-    ::testing::Values(
-        ChainCase{"SkinThenForeign_SkinLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachSkin, Step::DetachForeign}},
-        ChainCase{"SkinThenForeign_ForeignLeavesFirst",
-                  {Step::AttachSkin, Step::AttachForeign, Step::DetachForeign, Step::DetachSkin}},
-        ChainCase{"ForeignThenSkin_SkinLeavesFirst",
-                  {Step::AttachForeign, Step::AttachSkin, Step::DetachSkin, Step::DetachForeign}}),
-    [](const ::testing::TestParamInfo<ChainCase>& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Orders, ControlChainTest, ::testing::ValuesIn(ChainOrders()),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) {
+                           return Describe(info.param);
+                         });
 
 // --- Destroyed windows --------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "GdiHandles.h"
 #include "Platform.h"
 #include "SkinMessages.h"
+#include "gdi_counter.h"
 #include "form_skin_fixture.h"
 
 using namespace formtest;
@@ -136,7 +137,11 @@ TEST_F(BareWindowSkin, RepeatedSkinningLeavesNoGdiObjectBehind) {
   };
   cycle();  // the shared back buffer and caches are made once
   int live = LiveGdiObjects();
-  for (int i = 0; i < 5; ++i) cycle();
+  {
+    voded::test::GdiLeakScope scope;
+    for (int i = 0; i < 5; ++i) cycle();
+    EXPECT_TRUE(scope.NothingGrew());
+  }
   EXPECT_EQ(LiveGdiObjects(), live);
   DestroyWindow(window);
 }

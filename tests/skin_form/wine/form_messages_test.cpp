@@ -283,6 +283,32 @@ TEST_F(FormMessages, UnskinningGivesEverythingBack) {
   DeleteObject(region);
 }
 
+TEST_F(FormMessages, WithoutTheFrameMemberTheSystemKeepsTheFrame) {
+  // The monitor's stored settings: controls skinned, frame and menus left to the system.
+  Data->SkinControls = TSkinControlTypes{xcPanel, xcSpeedButton, xcEdit};
+  TWndMethod windowProcBefore = Form->WindowProc;
+  RECT windowBefore{}, clientBefore{};
+  GetWindowRect(Handle(), &windowBefore);
+  GetClientRect(Handle(), &clientBefore);
+  TWindowSpy window(Handle());
+  Skin();
+  EXPECT_EQ(SkinForm->FSkinFrame, 0);
+  EXPECT_EQ(SkinForm->FState, fsSkinned);
+  EXPECT_TRUE(Form->WindowProc == windowProcBefore) << "no framework-level procedure";
+  EXPECT_EQ(Form->Color(), Data->Colors[csButtonFace]);
+  RECT windowAfter{}, clientAfter{};
+  GetWindowRect(Handle(), &windowAfter);
+  GetClientRect(Handle(), &clientAfter);
+  EXPECT_TRUE(EqualRect(&windowBefore, &windowAfter));
+  EXPECT_TRUE(EqualRect(&clientBefore, &clientAfter));
+  window.Seen.clear();
+  SendMessageA(Handle(), WM_NCPAINT, 1, 0);
+  SendMessageA(Handle(), WM_NCACTIVATE, TRUE, 0);
+  EXPECT_EQ(window.Count(WM_NCPAINT), 1);
+  EXPECT_EQ(window.Count(WM_NCACTIVATE), 1);
+  EXPECT_EQ(SendMessageA(Handle(), CN_SkinQuery, 0, 0), 1);
+}
+
 TEST(FormMessageNames, NamesAndParameters) {
   struct TCase {
     UINT Msg;

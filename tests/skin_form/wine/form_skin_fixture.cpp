@@ -1,6 +1,7 @@
 #include "form_skin_fixture.h"
 
 #include "SkinMessages.h"
+#include "message_pump.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
 #define VODED_DEFAULT_SKIN_BLOB ""
@@ -27,11 +28,7 @@ std::unique_ptr<TSkinData> TestSkinData(const skintest::TTestSkin& Skin) {
 }
 
 void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  voded::test::PumpMessages();
 }
 
 TVuvAdidForm* SkinWindow(HWND Window, TSkinData* Data, TCustomForm* Form) {

@@ -1,0 +1,164 @@
+// The gallery's main form, built in code.
+#include "gallery_form.h"
+
+#include <commdlg.h>
+
+namespace {
+
+TMenuItem* AddItem(TMenuItem* Parent, TComponent* Owner, const char* Caption,
+                   TNotifyEvent OnClick = {}) {
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  item->OnClick = OnClick;
+  Parent->Add(item);
+  return item;
+}
+
+TButton* AddButton(TWinControl* Parent, TComponent* Owner, const char* Caption, int Left,
+                   TNotifyEvent OnClick) {
+  auto* button = new TButton(Owner);
+  button->SetParent(Parent);
+  button->SetBounds(Left, 8, 112, 26);
+  button->SetCaption(Caption);
+  button->OnClick = OnClick;
+  return button;
+}
+
+}  // namespace
+
+bool LoadGallerySkin(TSkinData* Data) {
+  HRSRC found = FindResourceA(nullptr, "GALLERYSKIN", MAKEINTRESOURCEA(10));  // RT_RCDATA
+  if (!found) return false;
+  HGLOBAL loaded = LoadResource(nullptr, found);
+  const auto* bytes = static_cast<const char*>(LockResource(loaded));
+  const DWORD size = SizeofResource(nullptr, found);
+  if (!bytes || size <= 4) return false;
+  // The blob's own count leads the package.
+  TMemoryStream package;
+  package.WriteBuffer(bytes + 4, size - 4);
+  Data->LoadFromStream(&package);
+  return Data->Empty == 0;
+}
+
+TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
+  SetCaption("Skin gallery");
+  SetBounds(40, 40, 560, 360);
+
+  // The skin data component, started as reading a form would start it: every control kind,
+  // so the frame, the menus and the controls are all skinned.
+  SkinData1 = new TSkinData(this);
+  SkinData1->SetName("SkinData1");
+  TComponentLoader::BeginLoading(SkinData1);
+  SkinData1->SkinControls = TSkinControlTypes::FromBits((uint64_t{1} << (xcFastReport + 1)) - 1);
+  SkinData1->SetActive(true);
+  LoadGallerySkin(SkinData1);
+  SkinData1->OnSkinChanged = MakeMethod<&TGalleryForm::SkinChanged>(this);
+  TComponentLoader::EndReading(SkinData1);
+  TComponentLoader::Loaded(SkinData1);
+
+  MainMenu1 = new TMainMenu(this);
+  TMenuItem* file = AddItem(MainMenu1->Items(), this, "&File");
+  AddItem(file, this, "&Second form", MakeMethod<&TGalleryForm::SecondFormClick>(this));
+  AddItem(file, this, "&Open...", MakeMethod<&TGalleryForm::OpenFileClick>(this));
+  AddItem(file, this, "-");
+  AddItem(file, this, "E&xit", MakeMethod<&TGalleryForm::ExitClick>(this));
+  TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
+  AddItem(skin, this, "Skin &off / on", MakeMethod<&TGalleryForm::SkinToggleClick>(this));
+  TMenuItem* help = AddItem(MainMenu1->Items(), this, "&Help");
+  AddItem(help, this, "&About", MakeMethod<&TGalleryForm::MessageBoxClick>(this));
+  SetMenu(MainMenu1);
+
+  PopupMenu1 = new TPopupMenu(this);
+  AddItem(PopupMenu1->Items(), this, "Second form",
+          MakeMethod<&TGalleryForm::SecondFormClick>(this));
+  AddItem(PopupMenu1->Items(), this, "Message box",
+          MakeMethod<&TGalleryForm::MessageBoxClick>(this));
+  OnMouseUp = MakeMethod<&TGalleryForm::FormMouseUp>(this);
+
+  ButtonPanel = new TPanel(this);
+  ButtonPanel->SetParent(this);
+  ButtonPanel->SetHeight(42);
+  ButtonPanel->SetAlign(alTop);
+  SecondFormButton = AddButton(ButtonPanel, this, "Second form", 8,
+                               MakeMethod<&TGalleryForm::SecondFormClick>(this));
+  OpenFileButton = AddButton(ButtonPanel, this, "Open file...", 128,
+                             MakeMethod<&TGalleryForm::OpenFileClick>(this));
+  MessageBoxButton = AddButton(ButtonPanel, this, "Message box", 248,
+                               MakeMethod<&TGalleryForm::MessageBoxClick>(this));
+  SkinToggleButton = AddButton(ButtonPanel, this, "Skin off", 368,
+                               MakeMethod<&TGalleryForm::SkinToggleClick>(this));
+
+  NameEdit = new TEdit(this);
+  NameEdit->SetParent(this);
+  NameEdit->SetBounds(16, 60, 200, 22);
+  NameEdit->SetText("An edit");
+  SpeedButton1 = new TSpeedButton(this);
+  SpeedButton1->SetParent(this);
+  SpeedButton1->SetBounds(224, 58, 26, 26);
+  SpeedButton1->SetCaption("S");
+
+  StatusLabel = new TLabel(this);
+  StatusLabel->SetParent(this);
+  StatusLabel->SetAlign(alBottom);
+  SetStatus("Right-click for the context menu");
+}
+
+void TGalleryForm::SetStatus(const String& Text) {
+  StatusLabel->SetCaption(Text);
+}
+
+TForm* TGalleryForm::OpenSecondForm() {
+  auto* second = new TForm(this);
+  second->SetCaption("Second form");
+  second->SetBounds(120, 120, 300, 180);
+  auto* label = new TLabel(second);
+  label->SetParent(second);
+  label->SetBounds(16, 16, 240, 16);
+  label->SetCaption("A second form, skinned as it opens");
+  auto* edit = new TEdit(second);
+  edit->SetParent(second);
+  edit->SetBounds(16, 44, 200, 22);
+  second->Show();
+  return second;
+}
+
+void TGalleryForm::SecondFormClick(TObject*) {
+  OpenSecondForm();
+  SetStatus("Opened a second form");
+}
+
+void TGalleryForm::OpenFileClick(TObject*) {
+  char file[MAX_PATH] = {};
+  OPENFILENAMEA open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = Handle();
+  open.lpstrFilter = "All files\0*.*\0";
+  open.lpstrFile = file;
+  open.nMaxFile = sizeof file;
+  open.Flags = OFN_FILEMUSTEXIST | OFN_EXPLORER;
+  SetStatus(GetOpenFileNameA(&open) ? String("Chose ") + file : String("No file chosen"));
+}
+
+void TGalleryForm::MessageBoxClick(TObject*) {
+  MessageBoxA(Handle(), "A message box, skinned by the engine.", "Skin gallery",
+              MB_OK | MB_ICONINFORMATION);
+}
+
+void TGalleryForm::SkinToggleClick(TObject*) {
+  SkinData1->SetActive(!SkinData1->Active());
+  SkinToggleButton->SetCaption(SkinData1->Active() ? "Skin off" : "Skin on");
+}
+
+void TGalleryForm::ExitClick(TObject*) {
+  Close();
+}
+
+void TGalleryForm::FormMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  if (Button != mbRight) return;
+  POINT at = ClientToScreen(POINT{X, Y});
+  PopupMenu1->Popup(at.x, at.y);
+}
+
+void TGalleryForm::SkinChanged(TObject*) {
+  SetStatus(SkinData1->Active() ? "Skin on" : "Skin off");
+}

@@ -1,0 +1,42 @@
+// The gallery's main form: a menu bar, a context menu, a status line and buttons that open the
+// things the engine skins, all skinned by the form's TSkinData.
+#pragma once
+
+#include "Buttons.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "StdCtrls.h"
+#include "Vuvadiddata.h"
+
+class TGalleryForm : public TForm {
+ public:
+  explicit TGalleryForm(TComponent* AOwner);
+
+  TSkinData* SkinData1 = nullptr;
+  TMainMenu* MainMenu1 = nullptr;
+  TPopupMenu* PopupMenu1 = nullptr;
+  TLabel* StatusLabel = nullptr;
+  TPanel* ButtonPanel = nullptr;
+  TButton* SecondFormButton = nullptr;
+  TButton* OpenFileButton = nullptr;
+  TButton* MessageBoxButton = nullptr;
+  TButton* SkinToggleButton = nullptr;
+  TEdit* NameEdit = nullptr;
+  TSpeedButton* SpeedButton1 = nullptr;
+
+  void SecondFormClick(TObject* Sender);
+  void OpenFileClick(TObject* Sender);
+  void MessageBoxClick(TObject* Sender);
+  void SkinToggleClick(TObject* Sender);
+  void ExitClick(TObject* Sender);
+  void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SkinChanged(TObject* Sender);
+
+  // Opens the second form (non-modal) and returns it.
+  TForm* OpenSecondForm();
+  void SetStatus(const String& Text);
+};
+
+// The default skin stored in the program as the form-stream blob (4-byte count + package).
+bool LoadGallerySkin(TSkinData* Data);

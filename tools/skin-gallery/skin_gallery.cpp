@@ -1,0 +1,61 @@
+// skin-gallery: every control kind of the framework, skinned with the default skin.
+//   skin-gallery               runs until its window is closed
+//   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
+//                              form, and ends (exit code 0 when all went as expected)
+#include <windows.h>
+
+#include <cstring>
+
+#include "Forms.h"
+#include "SkinManager.h"
+#include "gallery_form.h"
+
+namespace {
+
+// Pumps until Done() or the bound passes (a guard against hangs, not a timing).
+template <class F>
+bool PumpUntil(F Done, DWORD BoundMs = 10000) {
+  const DWORD start = GetTickCount();
+  while (!Done()) {
+    if (GetTickCount() - start > BoundMs) return false;
+    Application->ProcessMessages();
+    Sleep(5);
+  }
+  return true;
+}
+
+bool Skinned(TWinControl* Form) {
+  TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(Form->Handle()) : nullptr;
+  return skin && skin->FState == fsSkinned;
+}
+
+int SelfTest(TGalleryForm* Form) {
+  Form->Show();
+  SetForegroundWindow(Form->Handle());
+  if (!PumpUntil([&] { return Skinned(Form); })) return 2;
+  TForm* second = Form->OpenSecondForm();
+  SetForegroundWindow(second->Handle());
+  if (!PumpUntil([&] { return Skinned(second); })) return 3;
+  second->Close();
+  delete second;
+  Form->Close();
+  return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
+  const bool selfTest = CommandLine && std::strstr(CommandLine, "--self-test");
+  int result = 0;
+  try {
+    Application->Initialize();
+    auto* form = new TGalleryForm(Application);
+    Application->SetMainForm(form);
+    if (selfTest) return SelfTest(form);
+    Application->Run();
+  } catch (Exception& e) {
+    if (selfTest) return 1;
+    Application->ShowException(&e);
+  }
+  return result;
+}
