@@ -263,6 +263,19 @@ TEST_F(ButtonSkinTest, SpeedButtonGlyphFrameFollowsState) {
   }
 }
 
+// The application's own timer on the button's window survives a timer message.
+TEST_F(ButtonSkinTest, LeavesTheApplicationsTimersAlone) {
+  auto* button = new TButton(form.get());
+  button->SetParent(form.get());
+  button->SetBounds(10, 10, Width, Height);
+  (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
+  const HWND w = button->Handle();
+  ASSERT_NE(SetTimer(w, 1, 100000, nullptr), 0u);
+  SendMessageA(w, WM_TIMER, 1, 0);
+  EXPECT_TRUE(KillTimer(w, 1));
+  delete button;
+}
+
 // The kinds the discovery table hands out come with their painters.
 TEST_F(ButtonSkinTest, DiscoveryMakesButtonPainters) {
   auto* button = new TButton(form.get());
