@@ -1,13 +1,12 @@
 // TSkinButton: plain push buttons painted from the skin's [Buttons] frames.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
 #include "SkinMessages.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 
 VODED_CLASS(TSkinButton)
 
@@ -35,9 +34,7 @@ void TSkinButton::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Ca
   TSkinControl::Init(SkinForm, SkinData, Canvas, ChangeColor);
   FMode = 0;
   if (FControl) {
-    String name = FControl->ClassName();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const String name = LowerCase(FControl->ClassName());
     if (name.rfind("trz", 0) == 0 || name.rfind("tel", 0) == 0) FMode = 1;
   }
   FTransparent = TransparentWanted(FControl);
@@ -76,13 +73,7 @@ void TSkinButton::AfterProc(TMessage& Message) {
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      if (Message.WParam == VK_SPACE) {
-        if (Message.Msg == WM_KEYDOWN)
-          FState.Include(scDown);
-        else
-          FState.Exclude(scDown);
-        Invalidate();
-      }
+      if (TrackSpaceKey(Message)) Invalidate();
       break;
     case WM_MOUSEMOVE:
       if (FEnabled && !FState.Contains(scMouseIn)) {
@@ -98,9 +89,7 @@ void TSkinButton::AfterProc(TMessage& Message) {
       if (FControl) {
         FControl->Click();
       } else if (FHandle) {
-        String name = GetWindowClassname(FHandle);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const String name = LowerCase(GetWindowClassname(FHandle));
         const HWND parent = GetParent(FHandle);
         const LPARAM self = reinterpret_cast<LPARAM>(FHandle);
         const WPARAM id = name == "tbutton" ? 0 : MAKEWPARAM(GetDlgCtrlID(FHandle), BN_CLICKED);
@@ -119,6 +108,15 @@ void TSkinButton::AfterProc(TMessage& Message) {
       TSkinControl::AfterProc(Message);
       break;
   }
+}
+
+bool TSkinButton::TrackSpaceKey(const TMessage& Message) {
+  if (Message.WParam != VK_SPACE) return false;
+  if (Message.Msg == WM_KEYDOWN)
+    FState.Include(scDown);
+  else
+    FState.Exclude(scDown);
+  return true;
 }
 
 void TSkinButton::SetTextColour(TCanvas* Canvas, int Frame, bool Enabled) const {

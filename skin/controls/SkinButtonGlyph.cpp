@@ -4,6 +4,7 @@
 #include "Imgutil.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
+#include "SysUtils.h"
 
 TGlyphLayout LayoutGlyph(SIZE Client, SIZE Glyph, SIZE Text, TGlyphSide Side, int Margin,
                          int Spacing, bool CentreMargin, int MarginBias) {
@@ -57,8 +58,7 @@ TGlyphLayout LayoutGlyph(SIZE Client, SIZE Glyph, SIZE Text, TGlyphSide Side, in
 }
 
 TGlyphSide GlyphSideFromName(const String& Name) {
-  String lower = Name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const String lower = LowerCase(Name);
   if (lower == "blglyphright") return TGlyphSide::Right;
   if (lower == "blglyphtop") return TGlyphSide::Top;
   if (lower == "blglyphbottom") return TGlyphSide::Bottom;

@@ -43,6 +43,8 @@ class TSkinButton : public TSkinControl {
   // The background of the buffer: the parent's image or the face colour.
   void PaintBackground(TControl* Control, HDC DC, const RECT& Rect);
   bool TransparentWanted(const TControl* Control) const;
+  // The space key held or let go: adds or removes scDown; false for other keys.
+  bool TrackSpaceKey(const TMessage& Message);
 };
 
 // Windowless speed buttons, attached through the framework control's WindowProc only.

@@ -1,22 +1,17 @@
 // TSkinSpeedButton: windowless speed buttons painted from the skin's [Buttons] frames.
 #include <windows.h>
 
-#include <cctype>
-
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
+#include "SysUtils.h"
 
 VODED_CLASS(TSkinSpeedButton)
 
 namespace {
 
 bool IsTrue(const String& Value) {
-  if (Value.size() != 4) return false;
-  static constexpr char word[] = "true";
-  for (std::size_t i = 0; i < 4; ++i)
-    if (std::tolower(static_cast<unsigned char>(Value[i])) != word[i]) return false;
-  return true;
+  return LowerCase(Value) == "true";
 }
 
 }  // namespace
@@ -69,13 +64,7 @@ void TSkinSpeedButton::AfterProc(TMessage& Message) {
       break;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      if (Message.WParam == VK_SPACE) {
-        if (Message.Msg == WM_KEYDOWN)
-          FState.Include(scDown);
-        else
-          FState.Exclude(scDown);
-        PaintControl(nullptr);
-      }
+      if (TrackSpaceKey(Message)) PaintControl(nullptr);
       break;
     case WM_LBUTTONUP:
       FState.Exclude(scDown);

@@ -56,6 +56,24 @@ class ButtonSkinTest : public ::testing::Test {
   // The frame colour the painted button shows away from its caption.
   static COLORREF Corner(const voded::test::MemoryDib& Dib) { return Dib.At(3, 3); }
 
+  // A push button on the host form with its control skin attached.
+  TButton* SkinnedButton(int W = Width, int H = Height) {
+    auto* button = new TButton(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(10, 10, W, H);
+    (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
+    return button;
+  }
+  // A speed button on the host form with its control skin attached; Prepare runs first.
+  TSpeedButton* SkinnedSpeedButton(const std::function<void(TSpeedButton*)>& Prepare = {}) {
+    auto* speed = new TSpeedButton(form.get());
+    speed->SetParent(form.get());
+    speed->SetBounds(10, 40, Width, Height);
+    if (Prepare) Prepare(speed);
+    (new TSkinSpeedButton(speed))->InitGraphicControl(&link, data.get(), nullptr);
+    return speed;
+  }
+
   ctltest::TFakeFormLink link;
   std::unique_ptr<TForm> form;
   std::unique_ptr<TSkinData> data;
@@ -117,11 +135,7 @@ TEST_F(ButtonSkinTest, EachStateShowsItsFrame) {
   };
   for (const TStateCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto* button = new TButton(form.get());
-    button->SetParent(form.get());
-    button->SetBounds(10, 10, Width, Height);
-    auto* skin = new TSkinButton(button);
-    skin->Init(&link, data.get(), nullptr, false);
+    TButton* button = SkinnedButton();
     const HWND w = button->Handle();
     voded::test::MemoryDib dib(Width, Height);
     SendMessageA(w, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);  // learns it is enabled
@@ -135,15 +149,12 @@ TEST_F(ButtonSkinTest, EachStateShowsItsFrame) {
 }
 
 TEST_F(ButtonSkinTest, ClickFiresOnceOnRelease) {
-  auto* button = new TButton(form.get());
-  button->SetParent(form.get());
-  button->SetBounds(10, 10, Width, Height);
+  TButton* button = SkinnedButton();
   struct TCounter {
     int Clicks = 0;
     void Click(TObject*) { ++Clicks; }
   } counter;
   button->OnClick = MakeMethod<&TCounter::Click>(&counter);
-  (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
   const HWND w = button->Handle();
   SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));  // no press before: no click
   EXPECT_EQ(counter.Clicks, 0);
@@ -188,10 +199,7 @@ TEST_F(ButtonSkinTest, SpeedButtonStatesShowTheirFrames) {
   };
   for (const TSpeedCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto* speed = new TSpeedButton(form.get());
-    speed->SetParent(form.get());
-    speed->SetBounds(10, 40, Width, Height);
-    (new TSkinSpeedButton(speed))->InitGraphicControl(&link, data.get(), nullptr);
+    TSpeedButton* speed = SkinnedSpeedButton();
     c.Drive(speed);
     voded::test::MemoryDib dib(Width, Height);
     dib.Fill(RGB(0, 0, 0));
@@ -237,14 +245,12 @@ TEST_F(ButtonSkinTest, SpeedButtonGlyphFrameFollowsState) {
   };
   for (const TGlyphCase& c : cases) {
     SCOPED_TRACE(std::string(c.State) + " with " + std::to_string(c.NumGlyphs) + " glyphs");
-    auto* speed = new TSpeedButton(form.get());
-    speed->SetParent(form.get());
-    speed->SetBounds(10, 40, Width, Height);
     TBitmap glyph;
     MakeGlyph(glyph, c.Strip);
-    speed->SetGlyph(&glyph);
-    speed->SetNumGlyphs(c.NumGlyphs);
-    (new TSkinSpeedButton(speed))->InitGraphicControl(&link, data.get(), nullptr);
+    TSpeedButton* speed = SkinnedSpeedButton([&](TSpeedButton* b) {
+      b->SetGlyph(&glyph);
+      b->SetNumGlyphs(c.NumGlyphs);
+    });
     if (std::string(c.State) == "pressed")
       speed->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     if (std::string(c.State) == "down") {
@@ -265,10 +271,7 @@ TEST_F(ButtonSkinTest, SpeedButtonGlyphFrameFollowsState) {
 
 // The application's own timer on the button's window survives a timer message.
 TEST_F(ButtonSkinTest, LeavesTheApplicationsTimersAlone) {
-  auto* button = new TButton(form.get());
-  button->SetParent(form.get());
-  button->SetBounds(10, 10, Width, Height);
-  (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
+  TButton* button = SkinnedButton();
   const HWND w = button->Handle();
   ASSERT_NE(SetTimer(w, 1, 100000, nullptr), 0u);
   SendMessageA(w, WM_TIMER, 1, 0);
@@ -292,10 +295,7 @@ TEST_F(ButtonSkinTest, DiscoveryMakesButtonPainters) {
 TEST_F(ButtonSkinTest, AnySizePaints) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}};
   for (const SIZE& s : sizes) {
-    auto* button = new TButton(form.get());
-    button->SetParent(form.get());
-    button->SetBounds(0, 0, s.cx, s.cy);
-    (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
+    TButton* button = SkinnedButton(s.cx, s.cy);
     voded::test::MemoryDib dib(4, 4);
     SendMessageA(button->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
     delete button;
