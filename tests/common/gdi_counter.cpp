@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -416,16 +417,18 @@ bool PatchImportTable() {
   return true;
 }
 
-// Before main, so that objects made by other statics' constructors are seen too (those that
-// run earlier are not: their releases count as unmatched).
-struct Installer {
-  Installer() {
-    const bool patched = PatchImportTable();
-    State& s = TheState();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.active = patched;
-  }
-} g_installer;
+// On first use of the counter: an executable that never asks is left as it was built.
+// VODED_GDI_COUNTER=off leaves the import table alone, to rule the counter out.
+void Install() {
+  static const bool patched = [] {
+    const char* setting = std::getenv("VODED_GDI_COUNTER");
+    if (setting && std::string_view(setting) == "off") return false;
+    return PatchImportTable();
+  }();
+  State& s = TheState();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.active = patched;
+}
 
 }  // namespace
 
@@ -444,12 +447,14 @@ long GdiTally::LiveTotal() const {
 }
 
 bool GdiCountingActive() {
+  Install();
   State& s = TheState();
   std::lock_guard<std::mutex> guard(s.lock);
   return s.active;
 }
 
 GdiTally CurrentGdiTally() {
+  Install();
   State& s = TheState();
   std::lock_guard<std::mutex> guard(s.lock);
   return s.tally;

@@ -1,7 +1,7 @@
 // Counts every GDI object, DC, icon and image list the test executable creates and releases.
 //
 // Wine's GetGuiResources always returns 0, and the framework's own count sees only its
-// owners. This counter sees direct calls too: before main it points the executable's import
+// owners. This counter sees direct calls too: on first use it points the executable's import
 // table entries of gdi32, user32 and comctl32 creation and release functions at wrappers that
 // record each handle. Every module linked statically into the executable calls through that
 // table; objects the system makes for itself inside those DLLs are not counted (they are not
