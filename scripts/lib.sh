@@ -67,9 +67,10 @@ voded_wineserver_socket() {
 
 # ccache, when present, shares compiled objects between checkouts (paths are made relative
 # to each checkout, so worktrees hit each other's cache).
+# (Exported here, not inside voded_launcher: that runs in a command substitution.)
+export CCACHE_BASEDIR="$VODED_ROOT" CCACHE_NOHASHDIR=1
 voded_launcher() {
   if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$VODED_ROOT" CCACHE_NOHASHDIR=1
     echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
   fi
 }

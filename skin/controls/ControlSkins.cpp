@@ -3,12 +3,27 @@
 
 #include <array>
 
+#include "SkinButtons.h"
+
 namespace {
 
 constexpr std::size_t KindCount = static_cast<std::size_t>(TControlSkinKind::MP) + 1;
 
+template <class TSkin>
+TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
+  return new TSkin(Owner);
+}
+
+// The kinds this folder paints; the rest start out served by the base.
+std::array<TControlSkinCreator, KindCount> BuiltIn() {
+  std::array<TControlSkinCreator, KindCount> creators{};
+  creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  return creators;
+}
+
 std::array<TControlSkinCreator, KindCount>& Creators() {
-  static std::array<TControlSkinCreator, KindCount> creators{};
+  static std::array<TControlSkinCreator, KindCount> creators = BuiltIn();
   return creators;
 }
 
@@ -30,7 +45,7 @@ TControlSkinCreator RegisterControlSkin(TControlSkinKind Kind, TControlSkinCreat
   const auto index = static_cast<std::size_t>(Kind);
   if (index >= KindCount) return nullptr;
   TControlSkinCreator before = Creators()[index];
-  Creators()[index] = Creator;
+  Creators()[index] = Creator ? Creator : BuiltIn()[index];
   return before;
 }
 

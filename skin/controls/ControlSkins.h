@@ -1,7 +1,7 @@
 // ControlSkins: the control skin kinds the form skin hands out, and how each is made.
 //
 // Control discovery decides a kind per control; the kind's unit registers the class that
-// skins it. A kind whose unit does not exist yet is served by the base TSkinControl, which
+// skins it. A kind with no painter of its own is served by the base TSkinControl, which
 // answers the skinned-query, tracks the state and paints nothing of its own.
 #pragma once
 
@@ -48,7 +48,8 @@ const char* ControlSkinClassName(TControlSkinKind Kind);
 using TControlSkinCreator = TSkinControl* (*)(TControlSkinKind Kind, TComponent* Owner,
                                               int Variant);
 
-// The kind's unit registers its creator here; nullptr goes back to the base control skin.
+// Replaces the kind's creator; nullptr goes back to the kind's own painter (the base control
+// skin for kinds without one).
 // Returns the creator registered before.
 TControlSkinCreator RegisterControlSkin(TControlSkinKind Kind, TControlSkinCreator Creator);
 TSkinControl* CreateControlSkin(TControlSkinKind Kind, TComponent* Owner, int Variant = 0);

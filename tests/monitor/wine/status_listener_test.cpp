@@ -205,15 +205,24 @@ TEST_F(Listener, RequestsKeepGoingOutWhileTheControllerIsSilent) {
   for (DWORD t = start; t <= start + 10000; t += 10) {
     g_fake_tick = t;
     listener_.PollStatus();
-    if ((t - start) % 100 == 0) {
-      listener_.SendStatusRequest("PC7", ".", controller_name.c_str());
-      char buffer[kMaxMessageBytes];
-      DWORD received = 0;
-      while (MailslotCount(controller) > 0 && MailslotRead(controller, buffer, received)) {
-        sent_at.push_back(t);
-      }
+    if ((t - start) % 100 == 0 &&
+        listener_.SendStatusRequest("PC7", ".", controller_name.c_str())) {
+      sent_at.push_back(t);
     }
   }
+  // Each request that went out reached the controller (read once they have all arrived).
+  std::size_t received_count = 0;
+  const DWORD waited_from = GetTickCount();
+  while (received_count < sent_at.size() && GetTickCount() - waited_from < 60000) {
+    char buffer[kMaxMessageBytes];
+    DWORD received = 0;
+    if (MailslotCount(controller) > 0 && MailslotRead(controller, buffer, received)) {
+      ++received_count;
+    } else {
+      Sleep(10);
+    }
+  }
+  EXPECT_EQ(received_count, sent_at.size());
   MailslotClose(controller);
   listener_.SetClock(nullptr);
 

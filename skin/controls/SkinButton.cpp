@@ -1,0 +1,188 @@
+// TSkinButton: plain push buttons painted from the skin's [Buttons] frames.
+#include <windows.h>
+
+#include "Messages.h"
+#include "SkinButtons.h"
+#include "SkinDraw.h"
+#include "SkinMessages.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+VODED_CLASS(TSkinButton)
+
+int ButtonFrame(const TSkinControlStates& State, bool Focused, bool Enabled) {
+  int frame = Focused ? ButtonFrameFocused : ButtonFrameNormal;
+  if (State.Contains(scDown))
+    frame = ButtonFramePressed;
+  else if (State.Contains(scMouseIn))
+    frame = ButtonFrameHot;
+  return Enabled ? frame : ButtonFrameDisabled;
+}
+
+TSkinButton::TSkinButton(TComponent* AOwner)
+    : TSkinControl(AOwner), FBuffer(std::make_unique<TBitmap>()) {}
+
+TSkinButton::~TSkinButton() = default;
+
+bool TSkinButton::TransparentWanted(const TControl* Control) const {
+  return (Control && Control->Tag() == 5555) ||
+         (FSkinData && FSkinData->Options.Contains(xoTransparent));
+}
+
+void TSkinButton::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
+                       bool ChangeColor) {
+  TSkinControl::Init(SkinForm, SkinData, Canvas, ChangeColor);
+  FMode = 0;
+  if (FControl) {
+    const String name = LowerCase(FControl->ClassName());
+    if (name.rfind("trz", 0) == 0 || name.rfind("tel", 0) == 0) FMode = 1;
+  }
+  FTransparent = TransparentWanted(FControl);
+}
+
+TDataSkinButton* TSkinButton::ButtonImage() const {
+  if (!FSkinData || !FSkinData->Buttons) return nullptr;
+  TDataSkinButton* buttons = FSkinData->Buttons.get();
+  return buttons->Bitmap && !buttons->Bitmap->Empty() ? buttons : nullptr;
+}
+
+bool TSkinButton::BeforeProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_PAINT:
+      WMPaint(Message);
+      return false;
+    case WM_ERASEBKGND:
+      Message.Result = 1;
+      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // The button's own procedure never sees the press, so it never captures the mouse.
+      if (!FFocused && FHandle) SetFocus(FHandle);
+      FState.Include(scDown);
+      PaintControl(nullptr);
+      return false;
+    default:
+      return TSkinControl::BeforeProc(Message);
+  }
+}
+
+void TSkinButton::AfterProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_SETTEXT:
+      PaintControl(nullptr);
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (TrackSpaceKey(Message)) Invalidate();
+      break;
+    case WM_MOUSEMOVE:
+      if (FEnabled && !FState.Contains(scMouseIn)) {
+        FState.Include(scMouseIn);
+        Invalidate();
+      }
+      if (FHandle) DoTrackMouse(FHandle);
+      break;
+    case WM_LBUTTONUP:
+      if (!FState.Contains(scDown)) break;
+      FState.Exclude(scDown);
+      Invalidate();
+      if (FControl) {
+        FControl->Click();
+      } else if (FHandle) {
+        const String name = LowerCase(GetWindowClassname(FHandle));
+        const HWND parent = GetParent(FHandle);
+        const LPARAM self = reinterpret_cast<LPARAM>(FHandle);
+        const WPARAM id = name == "tbutton" ? 0 : MAKEWPARAM(GetDlgCtrlID(FHandle), BN_CLICKED);
+        if (parent) PostMessageA(parent, WM_COMMAND, id, self);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      FState = TSkinControlStates();
+      Invalidate();
+      break;
+    case CM_DIALOGKEY:
+    case CM_FOCUSCHANGED:
+      Invalidate();
+      break;
+    default:
+      TSkinControl::AfterProc(Message);
+      break;
+  }
+}
+
+bool TSkinButton::TrackSpaceKey(const TMessage& Message) {
+  if (Message.WParam != VK_SPACE) return false;
+  if (Message.Msg == WM_KEYDOWN)
+    FState.Include(scDown);
+  else
+    FState.Exclude(scDown);
+  return true;
+}
+
+void TSkinButton::SetTextColour(TCanvas* Canvas, int Frame, bool Enabled) const {
+  TDataSkinButton* b = FSkinData ? FSkinData->Buttons.get() : nullptr;
+  TColor colour = FSkinData ? FSkinData->Colors[csButtonText] : clBtnText;
+  if (FControl) colour = FControl->Font()->Color();
+  if (b && Frame == ButtonFrameNormal && b->HasNormalColour2) colour = b->NormalColour2;
+  if (b && Frame == ButtonFrameHot && b->HasMouseOverColour2) colour = b->MouseOverColour2;
+  if (b && Frame == ButtonFramePressed && b->HasPressedColour2) colour = b->PressedColour2;
+  if (!Enabled) colour = clBtnShadow;
+  Canvas->Font()->SetColor(colour);
+}
+
+void TSkinButton::PaintBackground(TControl* Control, HDC DC, const RECT& Rect) {
+  if (FTransparent && Control)
+    DrawParentImage(Control, DC);
+  else
+    FillBG(DC, Rect);
+}
+
+void TSkinButton::DrawControl(HDC DC, const RECT& Rect) {
+  TDataSkinButton* buttons = ButtonImage();
+  if (!buttons || !FHandle) return;
+  const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
+  if (w < 1 || h < 1) return;
+  FFocused = GetFocus() == FHandle;
+  FEnabled = (GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
+  FCaption = FControl ? GetStringProp(FControl, "Caption") : ReadWindowText(FHandle);
+  const int frame = ButtonFrame(FState, FFocused, FEnabled);
+
+  FBuffer->SetSize(w, h);
+  TCanvas* canvas = FBuffer->Canvas();
+  const RECT area{0, 0, w, h};
+  PaintBackground(FControl, canvas->Handle(), area);
+  DrawSkinMap(canvas->Handle(), area, buttons, frame, buttons->FrameCount);
+  if (FControl) canvas->Font()->Assign(FControl->Font());
+  SetTextColour(canvas, frame, FEnabled);
+  DrawBtnText(canvas, area, DT_CENTER, FCaption);
+  BitBlt(DC, Rect.left, Rect.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
+}
+
+void TSkinButton::DrawBtnText(TCanvas* Canvas, const RECT& Rect, UINT Alignment,
+                              const WideString&) {
+  FCaption = StringReplaceW(FCaption, L"||", L"\r\n");
+  if (FCaption.empty()) return;
+  HDC dc = Canvas->Handle();
+  Canvas->TextExtent(String());  // the canvas puts its font and colour into the DC now
+  const UINT flags = DT_WORDBREAK | DT_EXPANDTABS | Alignment;
+  RECT box = Rect;
+  InflateRect(&box, -2, -2);
+  SetBkMode(dc, TRANSPARENT);
+  Tnt_DrawTextW(dc, FCaption, box, flags | DT_CALCRECT | DT_NOCLIP);
+  OffsetRect(&box, -box.left, -box.top);
+  const int rw = Rect.right - Rect.left, rh = Rect.bottom - Rect.top;
+  const int bw = box.right - box.left, bh = box.bottom - box.top;
+  if (Alignment == DT_CENTER) {
+    OffsetRect(&box, Rect.left + (rw - bw) / 2, Rect.top + (rh - bh) / 2 - 1);
+  } else {
+    OffsetRect(&box, 0, Rect.top + (rh - bh) / 2 - 1);
+    box.left = Rect.left;
+    box.right = Rect.right;
+  }
+  Tnt_DrawTextW(dc, FCaption, box, CheckBiDi(flags));
+  SetBkMode(dc, OPAQUE);
+  if (FFocused && FSkinData && !FSkinData->Options.Contains(xoNoFocusRect)) {
+    InflateRect(&box, 2, 2);
+    DrawFocusRect(dc, &box);
+  }
+}
