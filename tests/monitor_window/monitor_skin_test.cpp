@@ -66,7 +66,7 @@ TEST(MonitorSkinned, StartsSkinnedAndLeavesNothingWhenClosed) {
 
   // Closing frees the form and its SkinData1, which takes the manager with it.
   SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
-  Pump();
+  PumpMessages();
   EXPECT_EQ(SkinManager, nullptr);
   DeleteFileA(SettingsFilePath());
 }

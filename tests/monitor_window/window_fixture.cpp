@@ -32,14 +32,6 @@ std::unique_ptr<MemoryPicture> PrintClient(TCustomForm* form) {
   return picture;
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 RECT FormRect(TControl* control) {
   RECT r = control->BoundsRect();
   for (TWinControl* p = control->Parent(); p && p->Parent(); p = p->Parent())

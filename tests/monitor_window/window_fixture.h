@@ -57,9 +57,6 @@ class MemoryPicture {
 // The client area of `form` as WM_PRINT paints it, windowed children included.
 std::unique_ptr<MemoryPicture> PrintClient(TCustomForm* form);
 
-// Handles every message waiting now.
-void Pump();
-
 // The bounds of a control in its form's client coordinates.
 RECT FormRect(TControl* control);
 
