@@ -2,8 +2,8 @@
 // same work unskinned.
 //   1. creation of the monitor's form to its first complete paint, skinned (SkinData1 active)
 //      and unskinned (SkinData1 switched off before the window shows);
-//   2. activation to the last control skin attached (the form skin done with CN_SkinActive);
-//   3. one WM_NCPAINT of a 400 x 300 form with a skinned frame, and of the system's frame.
+//   2. activation to the last control skin attached (the form skin done with CN_SkinActive).
+// The frame's own paint is measured by bench/form_frame.
 #include <windows.h>
 
 #include <algorithm>
@@ -94,65 +94,9 @@ void BenchStart() {
               Median(activation), activation.size());
 }
 
-// A 400 x 300 form; with Frame its skin data paints the frame.
-void BenchNcPaint() {
-  auto* owner = new TForm(nullptr);
-  TSkinData* data = new TSkinData(owner);
-  TComponentLoader::BeginLoading(data);
-  data->SkinControls.Include(xcMainMenu);
-  data->SetActive(true);
-  {
-    NullLink link;
-    auto* monitor = new TFormMonitor(Application, link);  // borrow the stored skin
-    TMemoryStream package;
-    monitor->SkinData1->SkinStream->SetPosition(0);
-    package.CopyFrom(monitor->SkinData1->SkinStream.get(), monitor->SkinData1->SkinStream->Size());
-    package.SetPosition(0);
-    data->LoadFromStream(&package);
-    delete monitor;
-  }
-  TComponentLoader::EndReading(data);
-  TComponentLoader::Loaded(data);
-
-  auto* skinnedForm = new TForm(nullptr);
-  skinnedForm->SetBounds(50, 50, 400, 300);
-  skinnedForm->SetCaption("Skinned frame");
-  skinnedForm->Show();
-  SetForegroundWindow(skinnedForm->Handle());
-  const double t0 = Seconds();
-  while (!SkinDone(skinnedForm->Handle()) && Seconds() - t0 < 10) {
-    Pump();
-    Sleep(1);
-  }
-  Pump();
-  if (!SkinDone(skinnedForm->Handle())) {
-    std::printf("non-client paint: the form was not skinned\n");
-    return;
-  }
-  SkinManager->SetEnabled(false);  // the baseline form keeps the system's frame
-  auto* plainForm = new TForm(nullptr);
-  plainForm->SetBounds(480, 50, 400, 300);
-  plainForm->SetCaption("System frame");
-  plainForm->Show();
-  Pump();
-
-  RECT r{};
-  GetWindowRect(skinnedForm->Handle(), &r);
-  std::printf("skinned frame window %ld x %ld\n", r.right - r.left, r.bottom - r.top);
-  const HWND skinnedWindow = skinnedForm->Handle(), plainWindow = plainForm->Handle();
-  voded::bench::Run("WM_NCPAINT, skinned 400 x 300 frame", 300,
-                    [&] { SendMessageA(skinnedWindow, WM_NCPAINT, 1, 0); });
-  voded::bench::Run("WM_NCPAINT, system frame (baseline)", 300,
-                    [&] { SendMessageA(plainWindow, WM_NCPAINT, 1, 0); });
-  delete plainForm;
-  delete skinnedForm;
-  delete owner;
-}
-
 }  // namespace
 
 int main() {
   BenchStart();
-  BenchNcPaint();
   return 0;
 }
