@@ -792,4 +792,5 @@ void RegisterFrameworkClasses() {
   add(TMenuItem::StaticClass());
   add(TImageList::StaticClass());
   add(TGroupBox::StaticClass());
+  add(TBitBtn::StaticClass());
 }
