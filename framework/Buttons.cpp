@@ -206,8 +206,8 @@ void TSpeedButton::Paint() {
   } else if (pushed || (FMouseInClient && Enabled())) {
     DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   }
-  const TButtonFace face{FGlyph.get(), FNumGlyphs, FLayout, FMargin, FSpacing, Caption(),
-                        Font(), FState};
+  const TButtonFace face{FGlyph.get(), FNumGlyphs, FLayout, FMargin,
+                         FSpacing,     Caption(),  Font(),  FState};
   DrawButtonFace(Canvas(), r, pushed ? 1 : 0, face);
 }
 

@@ -10,7 +10,9 @@ VODED_BEGIN_CLASS(TBitBtn)
     .Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin)
     .Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing) VODED_END_CLASS
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+    TBitBtn::TBitBtn(TComponent* AOwner)
+    : TButton(AOwner),
+FGlyph(std::make_unique<TBitmap>()) {
   FGlyph->SetOnChange(MakeMethod<&TBitBtn::GlyphChanged>(this));
 }
 
@@ -73,8 +75,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
   TCanvas canvas;
   canvas.SetHandle(Item.hDC);
   const TButtonState state = disabled ? bsDisabled : pushed ? bsDown : bsUp;
-  const TButtonFace face{FGlyph.get(), FNumGlyphs, FLayout, FMargin, FSpacing, Caption(),
-                         Font(),       state};
+  const TButtonFace face{FGlyph.get(), FNumGlyphs, FLayout, FMargin,
+                         FSpacing,     Caption(),  Font(),  state};
   DrawButtonFace(&canvas, Item.rcItem, pushed ? 1 : 0, face);
   canvas.SetHandle(nullptr);
   if (Item.itemState & ODS_FOCUS) {

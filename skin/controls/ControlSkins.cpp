@@ -14,11 +14,20 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// Variant 1: the picture sits in the "PngImage" property.
+TSkinControl* MakeBitButton(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinBitButton(Owner);
+  if (Variant == 1) skin->FPictureProperty = "PngImage";
+  return skin;
+}
+
 // The kinds this folder paints; the rest start out served by the base.
 std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::BitButton)] = &MakeBitButton;
+  creators[static_cast<std::size_t>(TControlSkinKind::MenuButton)] = &Make<TSkinMenuButton>;
   return creators;
 }
 

@@ -13,7 +13,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// Stand-ins for classes of other libraries: only their names and ancestry matter here.
+// Stand-ins for classes the framework lacks: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
   class Name : public Parent {                            \
     VODED_DECLARE_CLASS(Name, Parent)                     \
@@ -28,11 +28,8 @@ FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
 FAKE_CLASS(TCustomCheckBox, TWinControl)
 FAKE_CLASS(TCheckBox, TCustomCheckBox)
-FAKE_CLASS(TCustomGroupBox, TWinControl)
 FAKE_CLASS(TCustomRadioGroup, TCustomGroupBox)
 FAKE_CLASS(TRadioGroup, TCustomRadioGroup)
-FAKE_CLASS(TGroupBox, TCustomGroupBox)
-FAKE_CLASS(TBitBtn, TButton)
 FAKE_CLASS(TScrollBar, TWinControl)
 FAKE_CLASS(TCustomMemo, TCustomEdit)
 FAKE_CLASS(TMemo, TCustomMemo)
