@@ -98,7 +98,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       return true;
     case WM_INITMENUPOPUP:
       if (TFormManagerLink* manager = FormManagerLink())
-        manager->SetMenuKind(reinterpret_cast<HMENU>(Message.WParam) == FSystemMenu ? 2 : 1);
+        manager->SetMenuKind(IsSystemMenu(reinterpret_cast<HMENU>(Message.WParam)) ? 2 : 1);
       Default(Message);
       return true;
     case WM_CTLCOLORBTN:
@@ -249,7 +249,20 @@ void TVuvAdidForm::NewWndProc(TMessage& Message) {
 // --- Handlers ---------------------------------------------------------------------------------
 
 void TVuvAdidForm::WMSetText(TMessage& Message) {
-  Default(Message);
+  if (IsWindowVisible(FHandle) && !IsMDIChild()) {
+    // The system draws its own caption over the skinned one on WM_SETTEXT unless redrawing is
+    // off; switching it off validates the window, so what was waiting to be painted is kept.
+    TOwnedRegion pending(CreateRectRgn(0, 0, 0, 0));
+    bool hadUpdate = pending && GetUpdateRgn(FHandle, pending.Get(), FALSE) > NULLREGION;
+    {
+      TRedrawOff redrawOff(FHandle);
+      Default(Message);
+    }
+    if (hadUpdate && FState != fsDestroyed && IsWindow(FHandle))
+      InvalidateRgn(FHandle, pending.Get(), FALSE);
+  } else {
+    Default(Message);
+  }
   if (FState == fsDestroyed || !IsWindowVisible(FHandle)) return;
   if (FWindowState == swsMax) {
     TFormManagerLink* manager = FormManagerLink();
@@ -360,6 +373,12 @@ void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {
 }
 
 void TVuvAdidForm::WMSysCommand(TMessage& Message) {
+  // Every way of closing (button, icon, keyboard, menu) ends here: a window whose system menu
+  // forbids closing stays open.
+  if ((Message.WParam & 0xFFF0) == SC_CLOSE && FFormIcons.Contains(sbisystem) && !CheckSysmenu()) {
+    Message.Result = 0;
+    return;
+  }
   switch (Message.WParam) {
     case SC_MINIMIZE:
       FWindowState = swsMin;
