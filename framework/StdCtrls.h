@@ -133,6 +133,27 @@ class TButton : public TButtonControl {
 };
 
 // ---------------------------------------------------------------------------------------------
+
+// A system group box (BUTTON, BS_GROUPBOX) that holds controls: the frame and caption are the
+// system's; windowless children are painted over it.
+class TCustomGroupBox : public TWinControl {
+  VODED_DECLARE_CLASS(TCustomGroupBox, TWinControl)
+ public:
+  explicit TCustomGroupBox(TComponent* AOwner);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void AdjustClientRect(RECT& Rect) override;
+  void Dispatch(TMessage& Message) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  VODED_DECLARE_CLASS(TGroupBox, TCustomGroupBox)
+ public:
+  using TCustomGroupBox::TCustomGroupBox;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Memos, list boxes and scroll bars.
 
 VODED_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
