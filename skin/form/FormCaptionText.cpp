@@ -127,3 +127,10 @@ void TVuvAdidForm::DrawIcon(HDC DC, const RECT& Rect) {
   }
   if (FIconBitmap && !FIconBitmap->Empty()) DrawTranmap(DC, Rect, FIconBitmap.get(), SkinKeyColor);
 }
+
+void TVuvAdidForm::WMSetIcon(TMessage& Message) {
+  DefaultNoCaption(Message);
+  if (FState == fsDestroyed) return;
+  GetIcon(FIconBitmap.get());
+  UpdateNc(nullptr);
+}

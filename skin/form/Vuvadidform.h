@@ -139,6 +139,10 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMERASEBKGND(TMessage& Message);
   void WMCtlcolor(TMessage& Message);
   void WMSetText(TMessage& Message);
+  // The window's own procedure with redrawing off: the system cannot draw its caption.
+  void DefaultNoCaption(TMessage& Message);
+  // A new window icon: taken and shown in the skinned title.
+  void WMSetIcon(TMessage& Message);
   void CMMenuChanged(TMessage& Message);
   void CNSkinActive(TMessage& Message);
   // Further MDI operations of the interface (nothing in the engine calls them).

@@ -279,33 +279,46 @@ TEST_F(CaptionTest, CaptionTextStaysInTheTitleAndStopsBeforeTheButtons) {
   }
 }
 
-TEST_F(CaptionTest, CaptionChangeRepaintsTheTitleOnceWithNoSystemCaption) {
+TEST_F(CaptionTest, CaptionOrIconChangeRepaintsTheTitleOnceWithNoSystemCaption) {
   auto data = TestSkinData(CaptionSkin());
   HWND bare = CreateBareWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, kW, kH, "bare");
   ASSERT_TRUE(bare);
   SetForegroundWindow(bare);
   TVuvAdidForm* skin = SkinWindow(bare, data.get(), nullptr);
   Pump();
-  const long before = voded::test::CurrentGdiTally().Created(voded::test::GdiKind::WindowDC);
-  SetWindowTextA(bare, "A caption the system would draw");
-  const long frames =
-      voded::test::CurrentGdiTally().Created(voded::test::GdiKind::WindowDC) - before;
-  ASSERT_TRUE(voded::test::GdiCountingActive());
-  EXPECT_EQ(frames, 1) << "frame paints for one caption";
-  // What the window shows is the skinned title as the form skin paints it.
-  RECT wr{};
-  GetWindowRect(bare, &wr);
-  const int w = wr.right - wr.left, t = skin->FTopHeight;
-  MemoryDib want(w, t), shown(w, t);
-  skin->UpdateNc(want.Dc());
-  HDC window = GetWindowDC(bare);
-  BitBlt(shown.Dc(), 0, 0, w, t, window, 0, 0, SRCCOPY);
-  ReleaseDC(bare, window);
-  int differ = 0;
-  for (int y = 1; y < t - 1; ++y)
-    for (int x = skin->FLeftWidth; x < w - skin->FRightWidth; ++x)
-      differ += shown.At(x, y) != want.At(x, y);
-  EXPECT_EQ(differ, 0);
+  HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"caption", [&] { SetWindowTextA(bare, "A caption the system would draw"); }},
+      {"icon", [&] { SendMessageA(bare, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const long before = voded::test::CurrentGdiTally().Created(voded::test::GdiKind::WindowDC);
+    c.Change();
+    const long frames =
+        voded::test::CurrentGdiTally().Created(voded::test::GdiKind::WindowDC) - before;
+    ASSERT_TRUE(voded::test::GdiCountingActive());
+    EXPECT_EQ(frames, 1) << "frame paints for one change";
+    // What the window shows is the skinned title as the form skin paints it.
+    RECT wr{};
+    GetWindowRect(bare, &wr);
+    const int w = wr.right - wr.left, t = skin->FTopHeight;
+    MemoryDib want(w, t), shown(w, t);
+    skin->UpdateNc(want.Dc());
+    HDC window = GetWindowDC(bare);
+    BitBlt(shown.Dc(), 0, 0, w, t, window, 0, 0, SRCCOPY);
+    ReleaseDC(bare, window);
+    int differ = 0;
+    for (int y = 1; y < t - 1; ++y)
+      for (int x = skin->FLeftWidth; x < w - skin->FRightWidth; ++x)
+        differ += shown.At(x, y) != want.At(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  EXPECT_EQ(skin->FIcon, icon);
   DestroyWindow(bare);
   Pump();
   delete skin;
@@ -443,18 +456,25 @@ void CALLBACK CloseMenuSoon(HWND, UINT, UINT_PTR, DWORD) {
   EndMenu();
 }
 
-TEST_F(CloseTest, RightPressOnTheCaptionOpensTheSkinnedSystemMenu) {
+TEST_F(CloseTest, RightPressOnTheCaptionAndAltSpaceOpenTheSkinnedSystemMenu) {
   struct TCase {
     const char* Name;
-    WPARAM HitCode;
+    UINT Msg;
+    WPARAM WParam;
+    bool AtCaption;  // lParam: a point on the caption, else the key
     bool Opens;
   };
-  for (const TCase& c : {TCase{"caption", HTCAPTION, true}, TCase{"left border", HTLEFT, false}}) {
+  for (const TCase& c :
+       {TCase{"right press on the caption", WM_NCRBUTTONDOWN, HTCAPTION, true, true},
+        TCase{"right press on the border", WM_NCRBUTTONDOWN, HTLEFT, true, false},
+        TCase{"Alt+Space", WM_SYSCOMMAND, SC_KEYMENU, false, true}}) {
     SCOPED_TRACE(c.Name);
     gMenuSeen = TMenuSeen{};
+    SkinForm->FSysMenuPopup.reset();
     SkinForm->FLastPopupTick = GetTickCount() - 100000;  // no quick second click
     UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseMenuSoon);
-    SendMessageA(Window, WM_NCRBUTTONDOWN, c.HitCode, ScreenPoint(Window, POINT{kW / 2, 8}));
+    SendMessageA(Window, c.Msg, c.WParam,
+                 c.AtCaption ? ScreenPoint(Window, POINT{kW / 2, 8}) : LPARAM{' '});
     KillTimer(nullptr, timer);
     Pump();
     if (c.Opens) {
