@@ -13,7 +13,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// Stand-ins for classes of other libraries: only their names and ancestry matter here.
+// Stand-ins for classes the framework does not have: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
   class Name : public Parent {                            \
     VODED_DECLARE_CLASS(Name, Parent)                     \
