@@ -793,4 +793,9 @@ void RegisterFrameworkClasses() {
   add(TImageList::StaticClass());
   add(TGroupBox::StaticClass());
   add(TBitBtn::StaticClass());
+  add(TMemo::StaticClass());
+  add(TListBox::StaticClass());
+  add(TScrollBar::StaticClass());
+  add(TCheckBox::StaticClass());
+  add(TRadioButton::StaticClass());
 }

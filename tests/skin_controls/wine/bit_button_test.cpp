@@ -24,7 +24,8 @@ constexpr COLORREF GlyphKey = RGB(0, 128, 128);
 
 // Count frames, each solid in its own colour over a bottom row of the transparent colour.
 void MakeGlyph(TBitmap& Glyph, int Count) {
-  ctltest::FillStrip(Glyph, GlyphSide, GlyphSide, GlyphColours, Count);
+  ctltest::PaintSolidStrip(Glyph, GlyphSide, GlyphSide,
+                           std::vector<COLORREF>(GlyphColours, GlyphColours + Count));
   const RECT key{0, GlyphSide - 1, GlyphSide * Count, GlyphSide};
   TOwnedBrush brush(CreateSolidBrush(GlyphKey));
   FillRect(Glyph.Canvas()->Handle(), &key, brush.Get());
@@ -253,7 +254,7 @@ VODED_BEGIN_CLASS(TRawCountButton)
       TSkinData bare(nullptr);  // no [Buttons] picture
       auto* skin = new TSkinBitButton(button);
       skin->Init(&link, &bare, nullptr, false);
-      EXPECT_EQ(ctltest::Differences(*plain, *ctltest::Picture(button->Handle())), 0);
+      EXPECT_TRUE(ctltest::SamePixels(*plain, *ctltest::Picture(button->Handle())));
       delete button;
     }
   }
@@ -272,7 +273,7 @@ VODED_BEGIN_CLASS(TRawCountButton)
     const auto plain = paint();
     TSkinData bare(nullptr);
     (new TSkinSpeedButton(speed))->InitGraphicControl(&link, &bare, nullptr);
-    EXPECT_EQ(ctltest::Differences(*plain, *paint()), 0);
+    EXPECT_TRUE(ctltest::SamePixels(*plain, *paint()));
     delete speed;
   }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,24 +52,43 @@ inline std::unique_ptr<TForm> MakeHostForm() {
   return form;
 }
 
-// Fills Bitmap with Count side-by-side frames of Side x Height, frame f in Colours[f].
-inline void FillStrip(TBitmap& Bitmap, int Side, int Height, const COLORREF* Colours, int Count) {
-  Bitmap.SetSize(Side * Count, Height);
-  HDC dc = Bitmap.Canvas()->Handle();
-  for (int f = 0; f < Count; ++f) {
-    const RECT r{f * Side, 0, (f + 1) * Side, Height};
-    TOwnedBrush brush(CreateSolidBrush(Colours[f]));
-    FillRect(dc, &r, brush.Get());
+// A strip of frames side by side, each FrameW x FrameH and solid in its own colour, so that a
+// wrong frame shows at once.
+inline void PaintSolidStrip(TBitmap& Strip, int FrameW, int FrameH,
+                            const std::vector<COLORREF>& Colours) {
+  Strip.SetSize(FrameW * static_cast<int>(Colours.size()), FrameH);
+  HDC dc = Strip.Canvas()->Handle();
+  for (std::size_t f = 0; f < Colours.size(); ++f) {
+    const int left = static_cast<int>(f) * FrameW;
+    const RECT r{left, 0, left + FrameW, FrameH};
+    HBRUSH brush = CreateSolidBrush(Colours[f]);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
   }
+}
+
+// The colour in the middle of Frame (from 1) of a strip of frames FrameW wide, as the strip
+// itself holds it.
+inline COLORREF StripColour(TBitmap& Strip, int FrameW, int Frame) {
+  return GetPixel(Strip.Canvas()->Handle(), (Frame - 1) * FrameW + FrameW / 2, Strip.Height() / 2);
+}
+
+// Every pixel of A equals the one of B (same size).
+inline bool SamePixels(const voded::test::MemoryDib& A, const voded::test::MemoryDib& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      if (A.At(x, y) != B.At(x, y)) return false;
+  return true;
 }
 
 // The [Buttons] strip of the tests: five solid, distinct 8 x 8 frames, no margins, opaque.
 constexpr int ButtonFrameSide = 8;
 inline void MakeButtonStrip(TSkinData& Data) {
-  const COLORREF colours[5] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200),
-                               RGB(200, 200, 30), RGB(30, 200, 200)};
   TDataSkinButton* b = Data.Buttons.get();
-  FillStrip(*b->Bitmap, ButtonFrameSide, ButtonFrameSide, colours, 5);
+  PaintSolidStrip(
+      *b->Bitmap, ButtonFrameSide, ButtonFrameSide,
+      {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30), RGB(30, 200, 200)});
   b->FrameCount = 5;
   b->Margins = RECT{0, 0, 0, 0};
   b->Trans = 0;
@@ -77,7 +97,7 @@ inline void MakeButtonStrip(TSkinData& Data) {
 
 // The colour of [Buttons] frame Frame (from 1) as the skin's own bitmap holds it.
 inline COLORREF ButtonFrameColour(TSkinData& Data, int Frame) {
-  return GetPixel(Data.Buttons->Bitmap->Canvas()->Handle(), (Frame - 1) * ButtonFrameSide + 3, 3);
+  return StripColour(*Data.Buttons->Bitmap, ButtonFrameSide, Frame);
 }
 
 // What a window paints into a DIB of its window's size given to WM_PAINT (after an erase).
@@ -89,14 +109,6 @@ inline std::unique_ptr<voded::test::MemoryDib> Picture(HWND Window) {
   SendMessageA(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib->Dc()), 0);
   SendMessageA(Window, WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
   return dib;
-}
-
-// The pixels that differ between two pictures of one size.
-inline int Differences(const voded::test::MemoryDib& A, const voded::test::MemoryDib& B) {
-  int n = 0;
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x) n += A.At(x, y) != B.At(x, y);
-  return n;
 }
 
 // Skins Control with the control skin Attach makes, paints, then unskins it the way the form
@@ -114,7 +126,7 @@ inline void ExpectUnskinRestores(TWinControl* Control,
   Picture(window);
   skin->Unsubclass();
   delete skin;
-  EXPECT_EQ(Differences(*before, *Picture(window)), 0);
+  EXPECT_TRUE(SamePixels(*before, *Picture(window)));
   EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), procedure);
   EXPECT_TRUE(Control->WindowProc == windowProc);
   EXPECT_TRUE(scope.NothingGrew());
