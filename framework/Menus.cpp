@@ -213,24 +213,6 @@ SIZE CaptionExtent(TCanvas* Canvas, const String& Caption) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-// A tick of the text colour, centred in Box.
-void DrawTick(HDC DC, const RECT& Box, COLORREF Colour) {
-  const int cx = (Box.left + Box.right) / 2, cy = (Box.top + Box.bottom) / 2;
-  TOwnedPen pen(CreatePen(PS_SOLID, 2, Colour));
-  TSelectObject select(DC, pen.Get());
-  POINT tick[3] = {{cx - 4, cy}, {cx - 1, cy + 3}, {cx + 4, cy - 3}};
-  Polyline(DC, tick, 3);
-}
-
-// A radio mark: a disc of the text colour, centred in Box.
-void DrawDot(HDC DC, const RECT& Box, COLORREF Colour) {
-  const int cx = (Box.left + Box.right) / 2, cy = (Box.top + Box.bottom) / 2;
-  TOwnedBrush brush(CreateSolidBrush(Colour));
-  TOwnedPen pen(CreatePen(PS_SOLID, 1, Colour));
-  TSelectObject selectBrush(DC, brush.Get());
-  TSelectObject selectPen(DC, pen.Get());
-  Ellipse(DC, cx - 3, cy - 3, cx + 4, cy + 4);
-}
 }  // namespace
 
 void TMenuItem::DefaultMeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
@@ -263,10 +245,8 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const RECT& ARect, bool Select
   if (images && FImageIndex >= 0 && FImageIndex < images->Count())
     images->Draw(ACanvas, box.left, ARect.top + (ARect.bottom - ARect.top - glyph.cy) / 2,
                  FImageIndex, FEnabled);
-  else if (FChecked && FRadioItem)
-    DrawDot(dc, box, ink);
   else if (FChecked)
-    DrawTick(dc, box, ink);
+    DrawMenuMark(dc, box, ink, FRadioItem);
   if (FDefault) ACanvas->Font()->SetStyle(ACanvas->Font()->Style().Include(fsBold));
   ACanvas->TextExtent(" ");  // selects the font
   const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -283,6 +263,36 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const RECT& ARect, bool Select
   SetBkMode(dc, oldMode);
 }
 
+void DrawMenuMark(HDC DC, const RECT& Box, COLORREF Colour, bool Radio) {
+  const int cx = (Box.left + Box.right) / 2, cy = (Box.top + Box.bottom) / 2;
+  if (Radio) {
+    TOwnedBrush brush(CreateSolidBrush(Colour));
+    TOwnedPen pen(CreatePen(PS_SOLID, 1, Colour));
+    TSelectObject selectBrush(DC, brush.Get());
+    TSelectObject selectPen(DC, pen.Get());
+    Ellipse(DC, cx - 3, cy - 3, cx + 4, cy + 4);
+    return;
+  }
+  // The system's check mark: black ink on white, monochrome.
+  constexpr WORD kCheckMark = 32760;  // OBM_CHECK, declared only with OEMRESOURCE
+  TOwnedBitmap check(LoadBitmapA(nullptr, MAKEINTRESOURCEA(kCheckMark)));
+  BITMAP info{};
+  if (!check || !GetObjectA(check.Get(), sizeof info, &info)) return;
+  TMemoryDC source = TMemoryDC::CompatibleWith(DC);
+  TSelectObject selectCheck(source.Get(), check.Get());
+  TOwnedBrush ink(CreateSolidBrush(Colour));
+  TSelectObject selectInk(DC, ink.Get());
+  const COLORREF oldText = SetTextColor(DC, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(DC, RGB(255, 255, 255));
+  // Where the mark is black the brush is painted, where it is white the target stays.
+  constexpr DWORD kInkWhereBlack = 0x00B8074A;
+  BitBlt(DC, Box.left + (Box.right - Box.left - info.bmWidth) / 2,
+         Box.top + (Box.bottom - Box.top - info.bmHeight) / 2, info.bmWidth, info.bmHeight,
+         source.Get(), 0, 0, kInkWhereBlack);
+  SetBkColor(DC, oldBack);
+  SetTextColor(DC, oldText);
+}
+
 String ShortCutToText(int ShortCut) {
   const int key = ShortCut & 0xFF;
   if (!key) return {};
@@ -293,22 +303,53 @@ String ShortCutToText(int ShortCut) {
     name = "F" + std::to_string(key - VK_F1 + 1);
   else
     switch (key) {
-      case VK_BACK: name = "BkSp"; break;
-      case VK_TAB: name = "Tab"; break;
-      case VK_RETURN: name = "Enter"; break;
-      case VK_ESCAPE: name = "Esc"; break;
-      case VK_SPACE: name = "Space"; break;
-      case VK_PRIOR: name = "PgUp"; break;
-      case VK_NEXT: name = "PgDn"; break;
-      case VK_END: name = "End"; break;
-      case VK_HOME: name = "Home"; break;
-      case VK_LEFT: name = "Left"; break;
-      case VK_UP: name = "Up"; break;
-      case VK_RIGHT: name = "Right"; break;
-      case VK_DOWN: name = "Down"; break;
-      case VK_INSERT: name = "Ins"; break;
-      case VK_DELETE: name = "Del"; break;
-      default: return {};
+      case VK_BACK:
+        name = "BkSp";
+        break;
+      case VK_TAB:
+        name = "Tab";
+        break;
+      case VK_RETURN:
+        name = "Enter";
+        break;
+      case VK_ESCAPE:
+        name = "Esc";
+        break;
+      case VK_SPACE:
+        name = "Space";
+        break;
+      case VK_PRIOR:
+        name = "PgUp";
+        break;
+      case VK_NEXT:
+        name = "PgDn";
+        break;
+      case VK_END:
+        name = "End";
+        break;
+      case VK_HOME:
+        name = "Home";
+        break;
+      case VK_LEFT:
+        name = "Left";
+        break;
+      case VK_UP:
+        name = "Up";
+        break;
+      case VK_RIGHT:
+        name = "Right";
+        break;
+      case VK_DOWN:
+        name = "Down";
+        break;
+      case VK_INSERT:
+        name = "Ins";
+        break;
+      case VK_DELETE:
+        name = "Del";
+        break;
+      default:
+        return {};
     }
   String text;
   if (ShortCut & scShift) text += "Shift+";

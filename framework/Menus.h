@@ -26,6 +26,9 @@ constexpr int scCtrl = 0x4000;
 constexpr int scAlt = 0x8000;
 // "Ctrl+O", "Shift+F5", "Alt+Del"; empty for 0.
 String ShortCutToText(int ShortCut);
+// A checked item's mark centred in Box: the system's check mark, or a radio item's dot, in
+// Colour; the pixels around it are left as they are.
+void DrawMenuMark(HDC DC, const RECT& Box, COLORREF Colour, bool Radio);
 
 class TMenuItem : public TComponent {
   VODED_DECLARE_CLASS(TMenuItem, TComponent)

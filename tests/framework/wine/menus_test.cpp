@@ -140,10 +140,9 @@ TEST(MenusTest, ItemMessagesReachTheItemOrTheStandardLook) {
     bool Selected;
     COLORREF Background;  // at the item's right end, away from any text
   };
-  const DrawCase draws[] = {
-      {"own handler", own, true, RGB(10, 200, 30)},
-      {"standard, normal", plain, false, GetSysColor(COLOR_MENU)},
-      {"standard, selected", plain, true, GetSysColor(COLOR_HIGHLIGHT)}};
+  const DrawCase draws[] = {{"own handler", own, true, RGB(10, 200, 30)},
+                            {"standard, normal", plain, false, GetSysColor(COLOR_MENU)},
+                            {"standard, selected", plain, true, GetSysColor(COLOR_HIGHLIGHT)}};
   for (const DrawCase& c : draws) {
     SCOPED_TRACE(c.Name);
     MemoryDib dib(120, 24);
