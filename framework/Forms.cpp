@@ -805,4 +805,5 @@ void RegisterFrameworkClasses() {
   add(TProgressBar::StaticClass());
   add(TTrackBar::StaticClass());
   add(TUpDown::StaticClass());
+  add(TRadioGroup::StaticClass());
 }
