@@ -4,6 +4,7 @@
 #include <array>
 
 #include "SkinButtons.h"
+#include "SkinChecks.h"
 
 namespace {
 
@@ -14,11 +15,21 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// The image mode rides in Variant.
+TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinObjImage(Owner);
+  skin->FImageMode = Variant;
+  return skin;
+}
+
 // The kinds this folder paints; the rest start out served by the base.
 std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;
   return creators;
 }
 
