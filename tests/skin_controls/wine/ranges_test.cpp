@@ -45,12 +45,10 @@ std::unique_ptr<TDataSkinBorder> Strip(const char* Name, int W, int H,
   return object;
 }
 
-class RangeSkinTest : public ::testing::Test {
+class RangeSkinTest : public ctltest::TControlSkinFixture {
  protected:
   void SetUp() override {
-    form = ctltest::MakeHostForm();
-    data = std::make_unique<TSkinData>(nullptr);
-    data->Empty = 0;
+    TControlSkinFixture::SetUp();
     data->Colors[csButtonFace] = Face;
     data->Progress = Strip("Progress", 10, 8, {Empty, Filled});
     data->Progress->FrameCount = 2;
@@ -63,27 +61,6 @@ class RangeSkinTest : public ::testing::Test {
     data->UpDownVert = Strip("UpDown.Vert", 10, 10, VertColours);
     data->UpDownHorz = Strip("UpDown.Horz", 10, 10, HorzColours);
   }
-  void TearDown() override { ReleaseCapture(); }
-
-  template <class C>
-  C* Make(int W, int H, const std::function<void(C*)>& Prepare = {}) {
-    auto* control = new C(form.get());
-    control->SetParent(form.get());
-    control->SetBounds(10, 10, W, H);
-    if (Prepare) Prepare(control);
-    control->HandleNeeded();
-    return control;
-  }
-  template <class S>
-  S* Skin(TControl* Control) {
-    auto* skin = new S(Control);
-    skin->Init(&link, data.get(), nullptr, false);
-    return skin;
-  }
-
-  ctltest::TFakeFormLink link;
-  std::unique_ptr<TForm> form;
-  std::unique_ptr<TSkinData> data;
 };
 
 // The filled length in pixels of a 100-pixel bar, worked out by hand for each range.
