@@ -543,6 +543,9 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 
 }  // namespace
 
+// Only the insertion just before a string is coded needs the longest match:
+// the others only keep the tree.
+template <bool kMatch>
 void TLZH::InsertNode(int r) {
   State& s = *FState;
   const std::uint8_t* const text = s.text;
@@ -555,8 +558,21 @@ void TLZH::InsertNode(int r) {
   auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
   std::uint16_t* child = &rsonU[p];
   lson[r] = rson[r] = NIL;
-  int matchLength = 0;
-  int matchPosition = s.match_position;
+  // The best match as one number, length above nearness (4096 less the
+  // distance back): a longer match, or as long and nearer, is larger. It
+  // starts above every match of THRESHOLD bytes or fewer.
+  constexpr unsigned kNone = THRESHOLD << 12 | (N - 1);
+  unsigned best = kNone;
+  const auto consider = [&](unsigned i, std::size_t q) {
+    const unsigned score = i << 12 | (N - ((static_cast<unsigned>(r) - q) & (N - 1)));
+    best = score > best ? score : best;
+  };
+  const auto finish = [&] {
+    if constexpr (kMatch) {
+      s.match_length = static_cast<std::int16_t>(best == kNone ? 0 : best >> 12);
+      if (best != kNone) s.match_position = static_cast<std::int16_t>((N - 1) - (best & (N - 1)));
+    }
+  };
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
@@ -565,33 +581,27 @@ void TLZH::InsertNode(int r) {
     if (q == NIL) {
       *child = static_cast<std::uint16_t>(r);
       s.dad[r] = static_cast<std::int16_t>(p);
-      s.match_length = static_cast<std::int16_t>(matchLength);
-      s.match_position = static_cast<std::int16_t>(matchPosition);
+      finish();
       return;
     }
     p = static_cast<int>(q);
-    int i;
-    bool right;
     const std::uint64_t other = LoadBigEndian64(text + q + 1);
     if (head != other) {
-      right = head > other;
-      i = 1 + std::countl_zero(head ^ other) / 8;
-    } else {
-      i = FirstDifference(key, text + p);
-      right = i >= F || key[i] >= text[p + i];
+      // Differing within 8 bytes: never a full match. The low bit keeps
+      // the count defined without changing it.
+      if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+      // Left when the new string is smaller. A branch, not a select: on
+      // data with long repeats it is guessed right and the next load need
+      // not wait for the compare.
+      child = (head > other ? rsonU : lsonU) + q;
+      continue;
     }
-    // Left when the new string is smaller; picked without a branch.
-    child = (right ? rsonU : lsonU) + q;
-    // A longer match, or as long and nearer, becomes the result.
-    const int candidate = ((r - p) & (N - 1)) - 1;
-    const bool better =
-        i > THRESHOLD && (i > matchLength || (i == matchLength && candidate < matchPosition));
-    matchPosition = better ? candidate : matchPosition;
-    matchLength = better ? i : matchLength;
+    const int i = FirstDifference(key, text + p);
+    consider(static_cast<unsigned>(i), q);
     if (i >= F) break;
+    child = (key[i] >= text[p + i] ? rsonU : lsonU) + q;
   }
-  s.match_length = static_cast<std::int16_t>(matchLength);
-  s.match_position = static_cast<std::int16_t>(matchPosition);
+  finish();
   // A full-length match: r takes p's place and p leaves the tree.
   std::int16_t* const dad = s.dad;
   dad[r] = dad[p];
@@ -657,8 +667,8 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
       s.text[r + len] = static_cast<std::uint8_t>(c);
     s.textsize = static_cast<std::uint32_t>(len);
     if (len > 0) {
-      for (int i = 1; i <= F; ++i) InsertNode(r - i);
-      InsertNode(r);
+      for (int i = 1; i <= F; ++i) InsertNode<false>(r - i);
+      InsertNode<true>(r);
       while (len > 0) {
         if (s.match_length > len) s.match_length = static_cast<std::int16_t>(len);
         if (s.match_length <= THRESHOLD) {
@@ -676,14 +686,21 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           if (sp < F - 1) s.text[sp + N] = static_cast<std::uint8_t>(c);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          InsertNode(r);
+          if (i + 1 < last)
+            InsertNode<false>(r);
+          else
+            InsertNode<true>(r);
         }
         s.textsize += static_cast<std::uint32_t>(i);
         for (; i < last; ++i) {
           DeleteNode(sp);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          if (--len) InsertNode(r);
+          if (--len == 0) break;
+          if (i + 1 < last)
+            InsertNode<false>(r);
+          else
+            InsertNode<true>(r);
         }
       }
     }

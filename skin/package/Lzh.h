@@ -80,6 +80,7 @@ class TLZH : public TObject {
   void EndLZH() noexcept;
 
   void InitTree();
+  template <bool kMatch>
   void InsertNode(int r);
   void DeleteNode(int p);
   void StartHuff();
