@@ -484,7 +484,9 @@ int TLZH::DecodeChar(BitInput& in) {
   const int used = s.topUsed[prefix];
   std::uint16_t* path = top + 6 - used;
   bits <<= used;
-  std::size_t c = son[*path];
+  // The walk goes on from the table's last position, read from the table:
+  // a load from the copy just stored would wait for it.
+  std::size_t c = son[s.topWalk[prefix][6 - used]];
   while (c < T) {
     const std::size_t node = c + (bits >> 63);
     *--path = static_cast<std::uint16_t>(node);
