@@ -566,6 +566,8 @@ void TLZH::InsertNode(int r) {
   constexpr unsigned kNone = THRESHOLD << 12 | (N - 1);
   unsigned best = kNone;
   const auto consider = [&](unsigned i, std::size_t q) {
+    // Most strings of unlike data differ within THRESHOLD bytes: skipped.
+    if (i <= THRESHOLD) return;
     const unsigned score = i << 12 | (N - ((static_cast<unsigned>(r) - q) & (N - 1)));
     best = score > best ? score : best;
   };
