@@ -4,6 +4,8 @@
 #include <array>
 
 #include "SkinButtons.h"
+#include "SkinChecks.h"
+#include "SkinRanges.h"
 
 namespace {
 
@@ -14,11 +16,24 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// The image mode rides in Variant.
+TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinObjImage(Owner);
+  skin->FImageMode = Variant;
+  return skin;
+}
+
 // The kinds this folder paints; the rest start out served by the base.
 std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;
+  creators[static_cast<std::size_t>(TControlSkinKind::Progress)] = &Make<TSkinProgress>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TrackBar)] = &Make<TSkinTrackBar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::UpDown)] = &Make<TSkinUpDown>;
   return creators;
 }
 

@@ -1,0 +1,11 @@
+// The controls page's table of sections: one row per control kind.
+#include "gallery_sections.h"
+
+std::span<const TGallerySection> GallerySections() {
+  static const TGallerySection sections[] = {
+      {"Push and speed buttons", &AddButtonSection},
+      {"Check boxes and radio buttons", &AddCheckSection},
+      {"Progress bars, track bars and up-down controls", &AddRangeSection},
+  };
+  return sections;
+}
