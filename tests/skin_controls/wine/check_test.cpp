@@ -251,6 +251,32 @@ TEST_F(CheckSkinTest, DataAwareCheckBoxFollowsTheLastSetCheckWithinTheStrip) {
   }
 }
 
+// A check box of a dialog (a bare window) paints itself; the skin's frame goes over its box.
+TEST_F(CheckSkinTest, BareCheckBoxGetsTheFrameOverItsOwnPainting) {
+  const HWND window =
+      CreateWindowExA(0, "BUTTON", "Bare", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, Width,
+                      Height, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  auto* skin = new TSkinCheckBox(form.get());
+  skin->Inithwnd(window, data.get(), nullptr, &link);
+  struct TCase {
+    const char* Name;
+    TDrive Drive;
+    int Frame;
+  };
+  const TCase cases[] = {
+      {"unchecked", {}, 1}, {"checked", {Click}, 5}, {"unchecked again", {Click}, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (auto drive : c.Drive) drive(window);
+    voded::test::MemoryDib dib(Width, Height);
+    Paint(window, dib);
+    EXPECT_EQ(Glyph(dib), CheckColour(c.Frame));
+  }
+  delete skin;
+  DestroyWindow(window);
+}
+
 // With the text on the left the glyph sits at the right edge; a radio button leaves one pixel.
 TEST_F(CheckSkinTest, TextOnTheLeftPutsTheGlyphAtTheRightEdge) {
   voded::test::MemoryDib dib(Width, Height);

@@ -104,6 +104,56 @@ TEST_F(RangeSkinTest, ProgressFillsItsShareOfTheRange) {
   }
 }
 
+// Chunk style: chunks of [Progress.Chunk] over the filled half of a 100 x 16 bar, tiled
+// unscaled from x = 2, or one strip stretched from (2, 2) to 2 pixels short of the bottom.
+TEST_F(RangeSkinTest, ProgressChunksCoverTheFilledPart) {
+  constexpr COLORREF ChunkLeft = RGB(250, 120, 0), ChunkRight = RGB(120, 0, 250);
+  data->Progress = Strip("Progress", 10, 8, {Empty});
+  data->Progress->Style = 1;
+  data->ProgressChunk = Strip("Progress.Chunk", 3, 10, {ChunkLeft, ChunkRight});
+  struct TPoint {
+    int X, Y;
+    COLORREF Colour;
+  };
+  struct TCase {
+    int Tile;
+    std::vector<TPoint> Points;
+  };
+  const TCase cases[] = {
+      // Chunks 6 wide from x = 2, rows 3 to 12: left half, right half, the next chunk.
+      {1,
+       {{2, 8, ChunkLeft},
+        {4, 8, ChunkLeft},
+        {5, 8, ChunkRight},
+        {8, 8, ChunkLeft},
+        {51, 8, ChunkLeft},
+        {52, 8, Empty},
+        {30, 2, Empty},
+        {30, 13, Empty}}},
+      // One strip 50 wide from x = 2, rows 2 to 13, its halves stretched.
+      {0,
+       {{2, 2, ChunkLeft},
+        {26, 8, ChunkLeft},
+        {27, 8, ChunkRight},
+        {51, 13, ChunkRight},
+        {52, 8, Empty},
+        {30, 1, Empty},
+        {30, 14, Empty}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tile ? "tiled" : "stretched");
+    data->ProgressChunk->Tile = c.Tile;
+    auto* bar = Make<TProgressBar>(100, 16);
+    Skin<TSkinProgress>(bar);
+    SendMessageA(bar->Handle(), PBM_SETPOS, 50, 0);
+    voded::test::MemoryDib dib(100, 16);
+    ctltest::PaintInto(bar->Handle(), dib);
+    for (const TPoint& p : c.Points)
+      EXPECT_EQ(dib.At(p.X, p.Y), p.Colour) << "at " << p.X << ", " << p.Y;
+    delete bar;
+  }
+}
+
 TEST_F(RangeSkinTest, TrackBarChannelAndThumbComeFromTheSkin) {
   struct TCase {
     bool Vertical;
