@@ -246,10 +246,10 @@ VODED_BEGIN_CLASS(TRawCountButton)
       button->SetCaption("Go");
       button->SetGlyph(&glyph);
       button->SetNumGlyphs(2);
-      ctltest::ExpectUnskinRestores(button, [&]() -> TSkinControl* {
-        if (menu) return Attach<TSkinMenuButton>(button);
-        return Attach<TSkinBitButton>(button);
-      });
+      if (menu)
+        ctltest::ExpectUnskinRestores<TSkinMenuButton>(button, data.get(), link);
+      else
+        ctltest::ExpectUnskinRestores<TSkinBitButton>(button, data.get(), link);
       const auto plain = ctltest::Picture(button->Handle());
       TSkinData bare(nullptr);  // no [Buttons] picture
       auto* skin = new TSkinBitButton(button);
