@@ -795,4 +795,6 @@ void RegisterFrameworkClasses() {
   add(TMemo::StaticClass());
   add(TListBox::StaticClass());
   add(TScrollBar::StaticClass());
+  add(TCheckBox::StaticClass());
+  add(TRadioButton::StaticClass());
 }

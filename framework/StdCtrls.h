@@ -284,3 +284,63 @@ class TScrollBar : public TWinControl {
   int FSmallChange = 1;
   int FLargeChange = 1;
 };
+
+// ---------------------------------------------------------------------------------------------
+
+VODED_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+
+// A check box over the system's three-state button; the control keeps the state and toggles
+// it on a click (unchecked, grayed when AllowGrayed, checked).
+class TCustomCheckBox : public TButtonControl {
+  VODED_DECLARE_CLASS(TCustomCheckBox, TButtonControl)
+ public:
+  explicit TCustomCheckBox(TComponent* AOwner);
+
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState Value);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  // taRightJustify (the default): the caption right of the box; taLeftJustify: left of it.
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  virtual void Toggle();
+
+ private:
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TCheckBox : public TCustomCheckBox {
+  VODED_DECLARE_CLASS(TCheckBox, TCustomCheckBox)
+ public:
+  using TCustomCheckBox::TCustomCheckBox;
+};
+
+// A radio button; checking it unchecks the radio buttons beside it under the same parent.
+class TRadioButton : public TButtonControl {
+  VODED_DECLARE_CLASS(TRadioButton, TButtonControl)
+ public:
+  explicit TRadioButton(TComponent* AOwner);
+
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  bool FChecked = false;
+  TAlignment FAlignment = taRightJustify;
+};
