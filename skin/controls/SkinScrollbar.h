@@ -154,3 +154,32 @@ class TSkinScControl : public TSkinControl {
 
   std::unique_ptr<TWScrollbar> FBar;
 };
+
+// The drop-down list of a combo box, attached by its handle: its vertical bar is painted
+// straight into the list's window DC, and a press on the thumb runs a drag of its own.
+class TComboxScrollBar : public TSkinControl {
+  VODED_DECLARE_CLASS(TComboxScrollBar, TSkinControl)
+
+ public:
+  explicit TComboxScrollBar(TComponent* AOwner);
+  ~TComboxScrollBar() override;
+
+  bool BeforeProc(TMessage& Message) override;
+  void AfterProc(TMessage& Message) override;
+  void DrawControl(HDC DC, const RECT& Rect) override;
+  // The list's vertical bar, painted where it lies in the window (Rect: the whole window).
+  void PaintScrollbar(HDC DC, const RECT& Rect);
+  // A press on the vertical bar's thumb: drags until the button goes up, the capture is lost
+  // or the queue says quit. False when the press is not on the thumb.
+  bool NCLButtonDown(TMessage& Message);
+
+  int FArrowSize = 0;
+  int FLength = 0;
+  int FThumbStart = 0, FThumbEnd = 0;
+
+ private:
+  bool FDragging = false;
+  bool FDragEnded = false;
+  // Cleared when the skin goes, so a drag can tell it outlived the messages it dispatched.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+};

@@ -127,11 +127,19 @@ class ScrollSkinTest : public ::testing::Test {
   // that the system's tracking finds it; the call returns when the tracking ends. A timer
   // lets the button go after 10 s should the tracking never end.
   bool PressVertical(TWScrollbar* Bar, int Y, const std::function<void()>& Queue) {
+    return Guarded(Bar->FTargetHandle, Queue, [&] {
+      SendMessageA(Bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(A / 2, Y));
+    });
+  }
+  // Press runs with Queue posted first; a timer lets the button go after 10 s should the
+  // press never end. False when the timer had to.
+  static bool Guarded(HWND Target, const std::function<void()>& Queue,
+                      const std::function<void()>& Press) {
     GuardFired = false;
-    GuardTarget = Bar->FTargetHandle;
+    GuardTarget = Target;
     const UINT_PTR guard = SetTimer(nullptr, 0, 10000, &Guard);
     if (Queue) Queue();
-    SendMessageA(Bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(A / 2, Y));
+    Press();
     KillTimer(nullptr, guard);
     return !GuardFired;
   }
@@ -146,8 +154,42 @@ class ScrollSkinTest : public ::testing::Test {
   // The bar's client x inside the target (for mouse messages the tracking reads).
   static int BarX(TWScrollbar* Bar) { return (Bar->FBarRect.left + Bar->FBarRect.right) / 2; }
 
+  // A bare list box of Count entries with a vertical bar, its bar skinned as a drop-down
+  // list's is.
+  HWND SkinnedList(int Count = 40) {
+    HWND list = CreateWindowExA(
+        0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 200, 10, 120,
+        100, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    for (int i = 0; i < Count; ++i)
+      SendMessageA(list, LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>(("entry " + std::to_string(i)).c_str()));
+    listSkin = std::make_unique<TComboxScrollBar>(nullptr);
+    listSkin->Inithwnd(list, data.get(), nullptr, &link);
+    return list;
+  }
+  // The middle of the list's thumb, on the screen.
+  static POINT ListThumb(HWND List) {
+    const SCROLLBARINFO info = BarInfo(List, OBJID_VSCROLL);
+    return POINT{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
+                 info.rcScrollBar.top + (info.xyThumbTop + info.xyThumbBottom) / 2};
+  }
+  bool PressList(HWND List, const std::function<void()>& Queue) {
+    const POINT at = ListThumb(List);
+    return Guarded(List, Queue, [&] {
+      SendMessageA(List, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(at.x, at.y));
+    });
+  }
+  // The list's client position Dy pixels below its thumb's middle.
+  static LPARAM BelowThumb(HWND List, int Dy) {
+    POINT at = ListThumb(List);
+    at.y += Dy;
+    ScreenToClient(List, &at);
+    return MAKELPARAM(at.x, at.y);
+  }
+
   ctltest::TFakeFormLink link;
   std::unique_ptr<TForm> form;
+  std::unique_ptr<TComboxScrollBar> listSkin;
   std::unique_ptr<TSkinData> data;
   TSkinScrollbar* skin = nullptr;
 };
@@ -295,7 +337,8 @@ LRESULT CALLBACK CaptureTaker(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPara
   return DefWindowProcA(Window, Msg, WParam, LParam);
 }
 
-// Ways a drag ends without its button-up: each must end the press and leave no capture.
+// Ways a drag ends without its button-up: each must end the press and leave no capture, and
+// a quit must still reach the program.
 TEST_F(ScrollSkinTest, DragEndsWithoutItsButtonUp) {
   struct TCase {
     const char* Name;
@@ -315,24 +358,39 @@ TEST_F(ScrollSkinTest, DragEndsWithoutItsButtonUp) {
   RegisterClassA(&wc);
   HWND helper = CreateWindowA("ScrollSkinTestHelper", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                               wc.hInstance, nullptr);
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TMemo* memo = SkinnedMemo();
-    TWScrollbar* bar = skin->FVertBar.get();
-    Picture(bar);
-    const int grab = (bar->FThumbStart + bar->FThumbEnd) / 2;
-    const HWND w = memo->Handle();
-    EXPECT_TRUE(PressVertical(bar, grab, [&] { c.Queue(w, helper); }));
-    EXPECT_FALSE(bar->FPressed);
-    EXPECT_NE(GetCapture(), w);
-    MSG msg{};
-    const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    EXPECT_EQ(quit, c.QuitAfter);
-    if (quit) {
-      EXPECT_EQ(msg.wParam, 7u);
+  // The memo's overlay hands the press to the system's tracking; the drop-down list's bar
+  // drags on its own.
+  for (const bool own : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (own ? " (drop-down list)" : " (memo)"));
+      TMemo* memo = nullptr;
+      HWND w = nullptr;
+      if (own) {
+        w = SkinnedList();
+        EXPECT_TRUE(PressList(w, [&] { c.Queue(w, helper); }));
+      } else {
+        memo = SkinnedMemo();
+        TWScrollbar* bar = skin->FVertBar.get();
+        Picture(bar);
+        const int grab = (bar->FThumbStart + bar->FThumbEnd) / 2;
+        w = memo->Handle();
+        EXPECT_TRUE(PressVertical(bar, grab, [&] { c.Queue(w, helper); }));
+        EXPECT_FALSE(bar->FPressed);
+      }
+      EXPECT_NE(GetCapture(), w);
+      MSG msg{};
+      const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+      EXPECT_EQ(quit, c.QuitAfter);
+      if (quit) {
+        EXPECT_EQ(msg.wParam, 7u);
+      }
+      ReleaseCapture();
+      delete memo;
+      if (own) {
+        listSkin.reset();
+        DestroyWindow(w);
+      }
     }
-    ReleaseCapture();
-    delete memo;
   }
   DestroyWindow(helper);
   UnregisterClassA("ScrollSkinTestHelper", GetModuleHandleA(nullptr));
@@ -347,7 +405,8 @@ TEST_F(ScrollSkinTest, ScrollBarControlShowsItsPosition) {
     int Position;
     int ThumbStart;
   };
-  const TCase cases[] = {{0, A}, {50, A + ((length - 3 * A) * 50 + 50) / 100}, {100, length - 2 * A}};
+  const TCase cases[] = {
+      {0, A}, {50, A + ((length - 3 * A) * 50 + 50) / 100}, {100, length - 2 * A}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Position);
     auto* control = new TScrollBar(form.get());
@@ -474,6 +533,60 @@ TEST_F(ScrollSkinTest, MissingPicturesAndOddSizesAreSafe) {
     sc->InitScrollbar(control, data.get(), nullptr, &link);
     if (sc->FBar->FShown) Picture(sc->FBar.get());
     delete control;
+  }
+}
+
+// The drop-down list's bar is painted where the list has it, from the skin's frames, its
+// second arrow at the bar's own end.
+TEST_F(ScrollSkinTest, ListBarPaintsIntoTheWindow) {
+  const HWND list = SkinnedList();
+  RECT window{};
+  GetWindowRect(list, &window);
+  MemoryDib dib(window.right - window.left, window.bottom - window.top);
+  dib.Fill(RGB(0, 0, 0));
+  listSkin->PaintControl(dib.Dc());
+  const SCROLLBARINFO info = BarInfo(list, OBJID_VSCROLL);
+  const int x = info.rcScrollBar.left - window.left + A / 2;
+  const int top = info.rcScrollBar.top - window.top, bottom = info.rcScrollBar.bottom - window.top;
+  EXPECT_EQ(dib.At(x, top + A / 2), FrameColour(data->Scrollbar.get(), ScrollFrameUp));
+  EXPECT_EQ(dib.At(x, bottom - A / 2), FrameColour(data->Scrollbar.get(), ScrollFrameDown));
+  EXPECT_EQ(dib.At(x, top + info.xyThumbTop), FrameColour(data->VertScrollThumb.get(), 1));
+  EXPECT_EQ(dib.At(x, top + info.xyThumbBottom - 1), FrameColour(data->VertScrollThumb.get(), 1));
+  EXPECT_EQ(dib.At(x, top + info.xyThumbBottom),
+            FrameColour(data->VertScroll.get(), ScrollTrackEnabled));
+  listSkin.reset();
+  DestroyWindow(list);
+}
+
+// Dragging the drop-down list's thumb scrolls the list; the ends are the list's own.
+TEST_F(ScrollSkinTest, ListThumbDragScrollsTheList) {
+  struct TCase {
+    const char* Name;
+    int StartTop;
+    int Dy;
+    int ExpectedTop;  // -1: the last top the list allows
+  };
+  const TCase cases[] = {
+      {"released without moving", 5, 0, 5},
+      {"to the end", 0, 1000, -1},
+      {"back past the start", 10, -1000, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const HWND list = SkinnedList();
+    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(c.StartTop), 0);
+    SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(list, SB_VERT, &si);
+    const int expected =
+        c.ExpectedTop >= 0 ? c.ExpectedTop : si.nMax - static_cast<int>(si.nPage) + 1;
+    EXPECT_TRUE(PressList(list, [&] {
+      PostMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, BelowThumb(list, c.Dy));
+      PostMessageA(list, WM_LBUTTONUP, 0, BelowThumb(list, c.Dy));
+    }));
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), expected);
+    EXPECT_NE(GetCapture(), list);
+    listSkin.reset();
+    DestroyWindow(list);
   }
 }
 
