@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
@@ -801,4 +802,8 @@ void RegisterFrameworkClasses() {
   add(TScrollBar::StaticClass());
   add(TCheckBox::StaticClass());
   add(TRadioButton::StaticClass());
+  add(TProgressBar::StaticClass());
+  add(TTrackBar::StaticClass());
+  add(TUpDown::StaticClass());
+  add(TRadioGroup::StaticClass());
 }
