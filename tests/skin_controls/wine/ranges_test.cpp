@@ -269,6 +269,35 @@ TEST_F(RangeSkinTest, UpDownButtonsShowTheirFrames) {
   }
 }
 
+// An up-down control that an edit skin found inside its edit: 3 pixels clear of the edit's
+// top, bottom and right edges (its skinned border lies there), and white where it does not draw.
+TEST_F(RangeSkinTest, UpDownInsideAnEditKeepsClearOfItsBorder) {
+  auto* edit = Make<TEdit>(80, 24, [](TEdit* e) { e->SetBorderStyle(bsNone); });
+  EnsureCommonControl(ICC_UPDOWN_CLASS);
+  const HWND window = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE, 63, 0, 17, 24,
+                                      edit->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  auto* skin = new TSkinUpDown(form.get());
+  skin->FInEdit = true;
+  skin->Inithwnd(window, data.get(), nullptr, &link);
+  SetCursorPos(0, 0);
+  voded::test::MemoryDib dib(17, 24);
+  ctltest::PaintInto(window, dib);
+  struct TPoint {
+    int X, Y;
+    COLORREF Colour;
+  };
+  // Buttons in rows 3 to 20 and columns 0 to 13: the upper one 9 rows high.
+  const TPoint points[] = {{6, 1, clWhite},         {6, 22, clWhite},
+                           {15, 10, clWhite},       {6, 4, VertColours[0]},
+                           {6, 11, VertColours[0]}, {6, 12, VertColours[4]},
+                           {6, 20, VertColours[4]}, {13, 8, VertColours[0]}};
+  for (const TPoint& p : points)
+    EXPECT_EQ(dib.At(p.X, p.Y), p.Colour) << "at " << p.X << ", " << p.Y;
+  delete skin;
+  DestroyWindow(window);
+}
+
 TEST_F(RangeSkinTest, UpDownArrowsChangeTheBuddysValue) {
   auto* edit = Make<TEdit>(60, 22);
   auto* updown = Make<TUpDown>(17, 22, [&](TUpDown* u) {
