@@ -19,6 +19,15 @@ class TBkModeScope {
   int FSaved;
 };
 
+// The window's icon of one size. The manager may skin a window of another thread from its
+// own: a window whose thread does not answer gives no icon rather than a hang.
+HICON AskIcon(HWND Window, WPARAM Size) {
+  DWORD_PTR icon = 0;
+  if (!SendMessageTimeoutA(Window, WM_GETICON, Size, 0, SMTO_ABORTIFHUNG, 1000, &icon))
+    return nullptr;
+  return reinterpret_cast<HICON>(icon);
+}
+
 }  // namespace
 
 void TVuvAdidForm::DrawLine(TCanvas* Canvas, const RECT& Rect) {
@@ -105,8 +114,8 @@ void TVuvAdidForm::GetIcon(TBitmap* Bitmap) {
     Bitmap->Canvas()->Brush()->SetColor(SkinKeyColor);
     Bitmap->Canvas()->FillRect(RECT{0, 0, cx, cy});
   }
-  FIcon = reinterpret_cast<HICON>(SendMessageA(FHandle, WM_GETICON, ICON_SMALL, 0));
-  if (!FIcon) FIcon = reinterpret_cast<HICON>(SendMessageA(FHandle, WM_GETICON, ICON_BIG, 0));
+  FIcon = AskIcon(FHandle, ICON_SMALL);
+  if (!FIcon) FIcon = AskIcon(FHandle, ICON_BIG);
   // A window without an icon of its own shows its class icon, as the system caption does.
   if (!FIcon) FIcon = reinterpret_cast<HICON>(GetClassLongPtrA(FHandle, GCLP_HICONSM));
   if (!FIcon) FIcon = reinterpret_cast<HICON>(GetClassLongPtrA(FHandle, GCLP_HICON));
