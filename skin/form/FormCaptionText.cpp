@@ -104,16 +104,20 @@ void TVuvAdidForm::CreateCaptionFont() {
     FCaptionFont->SetLogFont(m.Metrics.lfCaptionFont);
 }
 
-void TVuvAdidForm::GetIcon(TBitmap* Bitmap) {
+void TVuvAdidForm::SizeIconBitmap(TBitmap* Bitmap) {
   const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
   FIconSize = cx;
+  if (!Bitmap) return;
+  Bitmap->SetSize(cx, cy);
+  // Without an icon nothing shows: the bitmap starts as the transparent key.
+  Bitmap->Canvas()->Brush()->SetColor(SkinKeyColor);
+  Bitmap->Canvas()->FillRect(RECT{0, 0, cx, cy});
+}
+
+void TVuvAdidForm::GetIcon(TBitmap* Bitmap) {
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
   FIconCopy.Reset();
-  if (Bitmap) {
-    Bitmap->SetSize(cx, cy);
-    // Without an icon nothing shows: the bitmap starts as the transparent key.
-    Bitmap->Canvas()->Brush()->SetColor(SkinKeyColor);
-    Bitmap->Canvas()->FillRect(RECT{0, 0, cx, cy});
-  }
+  SizeIconBitmap(Bitmap);
   FIcon = AskIcon(FHandle, ICON_SMALL);
   if (!FIcon) FIcon = AskIcon(FHandle, ICON_BIG);
   // A window without an icon of its own shows its class icon, as the system caption does.

@@ -322,6 +322,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
+  // Sizes the icon bitmap to the small-icon metrics, all transparent key.
+  void SizeIconBitmap(TBitmap* Bitmap);
   // Places the buttons that do not follow the caption text (Caption false) or those that do.
   void PlaceSysbtns(bool Caption);
   // The caption button a left press went down on; only it may act on the release.
