@@ -80,6 +80,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       UnSubclass3();
       Default(Message);
       FState = fsDestroyed;
+      if (TFormManagerLink* manager = FormManagerLink()) manager->FormDestroyed();
       return true;
     case WM_NCACTIVATE:
       if (FState == fsCreated && !IsMDIChild()) {
