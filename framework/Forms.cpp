@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
@@ -542,6 +543,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_INITMENUPOPUP:
       if (FMenu && FMenu->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam))) return;
       break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (FMenu && FMenu->DispatchItemMessage(Message)) return;
+      break;
   }
   TWinControl::Dispatch(Message);
 }
@@ -797,4 +802,8 @@ void RegisterFrameworkClasses() {
   add(TScrollBar::StaticClass());
   add(TCheckBox::StaticClass());
   add(TRadioButton::StaticClass());
+  add(TProgressBar::StaticClass());
+  add(TTrackBar::StaticClass());
+  add(TUpDown::StaticClass());
+  add(TRadioGroup::StaticClass());
 }

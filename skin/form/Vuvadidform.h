@@ -204,6 +204,26 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void InitMainMenu(bool Skin);
   void InitPopMenu(bool Skin);
 
+  // --- Owner-drawn menu items (FormMenuItems.cpp)
+  // Owner-draws the popup menus Owner owns, and those of the frames and forms it owns.
+  void InitPopMenuOf(TComponent* Owner, bool Skin);
+  void InitToolbarMenu(TMenuItem* Item, bool Skin);
+  void WMMEASUREITEMH(TMessage& Message);
+  void WMDrawMenuitemH(TMessage& Message);
+  // A temporary item made from entry Command of a Win32 menu (system menu entries).
+  static std::unique_ptr<TMenuItem> CreateMenuItem(HMENU Menu, UINT Command);
+  // The item handlers put on framework menu items.
+  void MeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void MeasureItemPop(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void DrawMenuItem(TObject* Sender, TCanvas* ACanvas, const RECT& ARect, bool Selected);
+  void DrawHMenuItem2(HMENU Menu, TMenuItem* Item, bool Selected, const RECT& Rect,
+                      TCanvas* Canvas);
+  void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
+  void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
+                  WideString Text);
+
   // --- Control discovery and assignment (control skins reach the form skin through these)
   void InitControls(TWinControl* Form);
   void InitControlA(TWinControl* Control);

@@ -19,3 +19,5 @@ struct TGallerySection {
 std::span<const TGallerySection> GallerySections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
+int AddCheckSection(TWinControl* Parent, int Left, int Top);
+int AddRangeSection(TWinControl* Parent, int Left, int Top);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ControlMapping.h"
+#include "ComCtrls.h"
 #include "Buttons.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
@@ -26,15 +27,12 @@ FAKE_CLASS(TCustomTabControl, TWinControl)
 FAKE_CLASS(TPageControl, TCustomTabControl)
 FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
-FAKE_CLASS(TCustomRadioGroup, TCustomGroupBox)
-FAKE_CLASS(TRadioGroup, TCustomRadioGroup)
 FAKE_CLASS(TBitBtn, TButton)
 FAKE_CLASS(TDateTimePicker, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
 FAKE_CLASS(THeaderControl, TWinControl)
-FAKE_CLASS(TUpDown, TWinControl)
 FAKE_CLASS(TPlainWindowed, TWinControl)
 FAKE_CLASS(TDcEdit, TWinControl)
 
