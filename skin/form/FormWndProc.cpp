@@ -163,10 +163,10 @@ bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
 void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
   switch (Message.Msg) {
     case WM_DRAWITEM:
-      WMDRAWITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMDRAWITEM(Message);
       return;
     case WM_MEASUREITEM:
-      WMMEASUREITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMMEASUREITEM(Message);
       return;
     case WM_WINDOWPOSCHANGING:
       WMWindowPosChanging(Message);

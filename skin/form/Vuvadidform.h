@@ -193,6 +193,11 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DoSysMenu2(TObject* Sender);
   // The menu is the system menu or the skinned copy of it shown now.
   bool IsSystemMenu(HMENU Menu) const;
+  // The copy's items are owner-drawn from the skin (SkinControls has xcSystemMenu).
+  bool SkinsSystemMenu() const;
+  void SkinSysMenuItem(TMenuItem* Item);
+  // Answers WM_MEASUREITEM / WM_DRAWITEM of the copy's items; false for any other.
+  bool SysMenuItemMessage(TMessage& Message);
 
   // --- Menu bar and owner-drawn menus
   void WMCommand(TMessage& Message);
