@@ -468,7 +468,8 @@ void TLZH::EncodePosition(unsigned c) {
   PutBits(l + 6, (static_cast<std::uint32_t>(kPos.p_code[i]) >> (8 - l)) << 6 | (c & 0x3F));
 }
 
-int TLZH::DecodeChar(BitInput& in) {
+// Inline in the unpack loop, so that the bit buffer stays in registers.
+inline int TLZH::DecodeChar(BitInput& in) {
   State& s = *FState;
   if (s.topBuilt != s.topGen) BuildTop();
   // Node numbers are never negative: unsigned, they index without widening.
@@ -500,7 +501,7 @@ int TLZH::DecodeChar(BitInput& in) {
   return symbol;
 }
 
-int TLZH::DecodePosition(BitInput& in) {
+inline int TLZH::DecodePosition(BitInput& in) {
   if (in.len < 14) FillBits(in);
   // The upper 6 bits' code is a prefix of the next byte; the lower 6 bits follow it.
   const unsigned b = static_cast<unsigned>(in.buf >> 56);
