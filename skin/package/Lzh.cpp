@@ -51,6 +51,10 @@ static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62
 // depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
 constexpr int kTopBits = 6;
 
+// The root's parent in walks up the tree. Its count is 0 and the one after
+// it too, so that the swap test stops every walk there.
+constexpr int kAboveRoot = TLZH::T + 1;
+
 // Input is read in blocks of this size (the block procedures' count is 16-bit).
 constexpr std::uint16_t kBlock = 32768;
 // Output leaves in blocks of this size. While unpacking, the 4096 bytes
@@ -109,12 +113,13 @@ struct TLZH::State {
   std::int16_t lson[N + 1];
   std::int16_t dad[N + 1];
   std::int16_t rson[N + 257];
-  // freq[T] is the sentinel; the padding after it keeps wide scans inside.
+  // freq[T] is the sentinel; the padding after it keeps wide scans inside
+  // and holds the counts of kAboveRoot.
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
   // The nodes of the last symbol's code for update, leaf first, then up to
-  // the root and a 0 (a code is at most 21 bits: see kTopBits).
+  // the root and kAboveRoot (a code is at most 21 bits: see kTopBits).
   std::uint16_t path[64];
   // The top kTopBits levels of the tree, walked once for many symbols.
   // Valid while topBuilt equals topGen; a swap that moves the sons of a
@@ -124,12 +129,12 @@ struct TLZH::State {
   // topGen for the positions above depth kTopBits (root at depth 0).
   std::uint32_t topStamp[T];
   // For those positions: their code (bits << 8 | length) and their path
-  // up to the root (the position first, then its parents, R and a 0).
+  // up to the root (the position first, then its parents, R, kAboveRoot).
   std::uint32_t topCode[T];
   std::uint16_t topUp[T][8];
   // For every kTopBits-bit prefix of a code, the positions it walks from
-  // the root, deepest first at the lowest address, ending R and 0 at the
-  // top, and how many positions below the root that is.
+  // the root, deepest first at the lowest address, ending R and kAboveRoot
+  // at the top, and how many positions below the root that is.
   std::uint16_t topWalk[1 << kTopBits][8];
   std::uint8_t topUsed[1 << kTopBits];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
@@ -296,7 +301,8 @@ void TLZH::StartHuff() {
     s.prnt[i] = s.prnt[i + 1] = static_cast<std::int16_t>(j);
   }
   std::fill(std::begin(s.freq) + T, std::end(s.freq), 0xFFFF);
-  s.prnt[R] = 0;
+  s.freq[kAboveRoot] = s.freq[kAboveRoot + 1] = 0;
+  s.prnt[R] = kAboveRoot;
   s.topGen = s.topBuilt + 1;
 }
 
@@ -307,8 +313,9 @@ void TLZH::BuildTop() {
   const std::uint32_t gen = s.topGen;
   s.topBuilt = gen;
   // The positions from the root down to the one being visited, laid out as
-  // the tables hold them: down[6 - d] at depth d, the root's 0 above it.
+  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
   std::uint16_t down[16] = {};
+  down[7] = kAboveRoot;
   struct Visit {
     int pos;
     int depth;
@@ -403,8 +410,8 @@ inline int TLZH::Promote(int c, unsigned k) {
 }
 
 // `path` holds the symbol's leaf, and after it each node up to the root and
-// then 0, as the coding step just walked them: until the first swap the
-// walk up needs no parent links.
+// then kAboveRoot, as the coding step just walked them: until the first swap
+// the walk up needs no parent links.
 inline void TLZH::update(int symbol, const std::uint16_t* path) {
   State& s = *FState;
   std::uint16_t* const freq = s.freq;
@@ -416,21 +423,28 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
     reconst();
     c = prnt[symbol + T];
   } else {
-    for (c = *walked;;) {
+    for (c = *walked;; c = *++walked) {
       const unsigned k = ++freq[c];
       // Usually nothing to swap, and the branch lets the walk run ahead.
       if (k > freq[c + 1]) {
+        if (c == kAboveRoot) {
+          freq[c] = 0;
+          return;
+        }
         c = prnt[Promote(static_cast<int>(c), k)];
         break;
       }
-      c = *++walked;
-      if (c == 0) return;
     }
   }
-  while (c != 0) {
+  for (;; c = prnt[c]) {
     const unsigned k = ++freq[c];
-    if (k > freq[c + 1]) c = Promote(static_cast<int>(c), k);
-    c = prnt[c];
+    if (k > freq[c + 1]) {
+      if (c == kAboveRoot) {
+        freq[c] = 0;
+        return;
+      }
+      c = static_cast<std::size_t>(Promote(static_cast<int>(c), k));
+    }
   }
 }
 
@@ -478,7 +492,8 @@ inline int TLZH::DecodeChar(BitInput& in) {
   if (in.len < 32) FillBits(in);
   std::uint64_t bits = in.buf;
   // The top levels at once, then a bit a step. The nodes walked go down
-  // from the top of the path (0, R, ...), so that the leaf ends first.
+  // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
+  // first.
   std::uint16_t* const top = s.path + std::size(s.path) - 8;
   const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
   std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
