@@ -42,6 +42,7 @@ constexpr PositionTables MakePositionTables() {
 }
 
 constexpr PositionTables kPos = MakePositionTables();
+
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
@@ -822,9 +823,10 @@ std::vector<std::uint8_t> TLZH::PackBytes(std::span<const std::uint8_t> input) {
 
 std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
                                             std::uint32_t length) {
-  std::vector<std::uint8_t> out(length);
+  // Reserved, not sized: the output is written once, not zeroed first.
+  std::vector<std::uint8_t> out;
+  out.reserve(length);
   std::size_t at = 0;
-  std::size_t written = 0;
   const TReadProc read = [&](std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual) {
     actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, code.size() - at));
     if (actual) std::memcpy(buffer, code.data() + at, actual);
@@ -832,9 +834,8 @@ std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
   };
   const TWriteProc write = [&](const std::uint8_t* buffer, std::uint16_t count,
                                std::uint16_t& actual) {
-    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, out.size() - written));
-    if (actual) std::memcpy(out.data() + written, buffer, actual);
-    written += actual;
+    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, length - out.size()));
+    out.insert(out.end(), buffer, buffer + actual);
   };
   TLZH lzh;
   lzh.LZHUnpack(length, read, write);
