@@ -1,6 +1,7 @@
 // Shared pieces of the control skin tests: a form-skin stand-in and a host window.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <vector>
 
 #include "Forms.h"
+#include "GdiHandles.h"
+#include "SkinFormLink.h"
+#include "Vuvadiddata.h"
 #include "Winsubclass.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
-#include "SkinFormLink.h"
 
 namespace ctltest {
 
@@ -48,6 +51,41 @@ inline std::unique_ptr<TForm> MakeHostForm() {
   return form;
 }
 
+// A hidden host form, an empty skin (to be filled by the test) and the form-skin stand-in;
+// controls are made on the form and skinned from that skin.
+class TControlSkinFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    form = MakeHostForm();
+    data = std::make_unique<TSkinData>(nullptr);
+    data->Empty = 0;
+  }
+  void TearDown() override { ReleaseCapture(); }
+
+  // A control of class C at (10, 10), W x H, on the form; Prepare runs before its window is
+  // made.
+  template <class C>
+  C* Make(int W, int H, const std::function<void(C*)>& Prepare = {}) {
+    auto* control = new C(form.get());
+    control->SetParent(form.get());
+    control->SetBounds(10, 10, W, H);
+    if (Prepare) Prepare(control);
+    control->HandleNeeded();
+    return control;
+  }
+  // A new S attached to Control (which owns it) from the fixture's skin.
+  template <class S>
+  S* Skin(TControl* Control) {
+    auto* skin = new S(Control);
+    skin->Init(&link, data.get(), nullptr, false);
+    return skin;
+  }
+
+  TFakeFormLink link;
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<TSkinData> data;
+};
+
 // A strip of frames side by side, each FrameW x FrameH and solid in its own colour, so that a
 // wrong frame shows at once.
 inline void PaintSolidStrip(TBitmap& Strip, int FrameW, int FrameH,
@@ -76,6 +114,35 @@ inline bool SamePixels(const voded::test::MemoryDib& A, const voded::test::Memor
     for (int x = 0; x < A.Width(); ++x)
       if (A.At(x, y) != B.At(x, y)) return false;
   return true;
+}
+
+// The [Buttons] strip of the tests: five solid, distinct 8 x 8 frames, no margins, opaque.
+constexpr int ButtonFrameSide = 8;
+inline void MakeButtonStrip(TSkinData& Data) {
+  TDataSkinButton* b = Data.Buttons.get();
+  PaintSolidStrip(
+      *b->Bitmap, ButtonFrameSide, ButtonFrameSide,
+      {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30), RGB(30, 200, 200)});
+  b->FrameCount = 5;
+  b->Margins = RECT{0, 0, 0, 0};
+  b->Trans = 0;
+  Data.Empty = 0;
+}
+
+// The colour of [Buttons] frame Frame (from 1) as the skin's own bitmap holds it.
+inline COLORREF ButtonFrameColour(TSkinData& Data, int Frame) {
+  return StripColour(*Data.Buttons->Bitmap, ButtonFrameSide, Frame);
+}
+
+// What a window paints into a DIB of its window's size given to WM_PAINT (after an erase).
+inline std::unique_ptr<voded::test::MemoryDib> Picture(HWND Window) {
+  RECT r{};
+  GetWindowRect(Window, &r);
+  auto dib = std::make_unique<voded::test::MemoryDib>(r.right - r.left, r.bottom - r.top);
+  dib->Fill(RGB(1, 2, 3));
+  SendMessageA(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib->Dc()), 0);
+  SendMessageA(Window, WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
+  return dib;
 }
 
 // The control's own paint into Dib (cleared to black first).
