@@ -4,6 +4,7 @@
 #include <array>
 
 #include "SkinButtons.h"
+#include "SkinScrollbar.h"
 #include "SkinChecks.h"
 #include "SkinRanges.h"
 
@@ -28,6 +29,8 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
   creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;

@@ -219,6 +219,43 @@ TEST_F(CheckSkinTest, RadioButtonStatesShowTheirFrames) {
   ExpectFrames<TRadioButton, TSkinRadioButton>(this, cases, 8);
 }
 
+// What the control publishes decides the frame before the window's own state does.
+TEST_F(CheckSkinTest, PublishedStateDecidesTheCheckFrame) {
+  struct TCase {
+    const char* Name;
+    TCheckFacts Facts;
+    int Frame4, Frame12;
+  };
+  const auto facts = [](UINT Button, const char* State, const char* Checked, bool Bound,
+                        bool Disabled) {
+    TCheckFacts f;
+    f.ButtonState = Button;
+    f.StateName = State;
+    f.CheckedName = Checked;
+    f.DataBound = Bound;
+    f.Disabled = Disabled;
+    return f;
+  };
+  const TCase cases[] = {
+      {"window checked, nothing published", facts(BST_CHECKED, "", "", false, false), 2, 5},
+      {"State unchecked wins over the window", facts(BST_CHECKED, "cbUnchecked", "", false, false),
+       1, 1},
+      {"State checked", facts(0, "cbChecked", "", false, false), 2, 5},
+      {"State grayed", facts(0, "cbGrayed", "", false, false), 4, 8},
+      {"Checked True", facts(0, "", "True", false, false), 2, 5},
+      {"Checked False", facts(BST_CHECKED, "", "False", false, false), 1, 1},
+      {"data binding shows unchecked", facts(BST_CHECKED, "cbChecked", "", true, false), 1, 1},
+      {"data binding disabled", facts(BST_CHECKED, "cbChecked", "", true, true), 3, 4},
+      {"window indeterminate", facts(BST_INDETERMINATE, "", "", false, false), 4, 9},
+      {"window indeterminate, disabled", facts(BST_INDETERMINATE, "", "", false, true), 4, 12},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(CheckBoxFrame(c.Facts, 4), c.Frame4);
+    EXPECT_EQ(CheckBoxFrame(c.Facts, 12), c.Frame12);
+  }
+}
+
 // A data-aware box takes its frame from the last BM_SETCHECK; whatever that was, the frame
 // stays within the strip.
 TEST_F(CheckSkinTest, DataAwareCheckBoxFollowsTheLastSetCheckWithinTheStrip) {
@@ -249,6 +286,32 @@ TEST_F(CheckSkinTest, DataAwareCheckBoxFollowsTheLastSetCheckWithinTheStrip) {
     EXPECT_EQ(Glyph(dib), CheckColour(c.Frame));
     delete box;
   }
+}
+
+// A check box of a dialog (a bare window) paints itself; the skin's frame goes over its box.
+TEST_F(CheckSkinTest, BareCheckBoxGetsTheFrameOverItsOwnPainting) {
+  const HWND window =
+      CreateWindowExA(0, "BUTTON", "Bare", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, Width,
+                      Height, form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  auto* skin = new TSkinCheckBox(form.get());
+  skin->Inithwnd(window, data.get(), nullptr, &link);
+  struct TCase {
+    const char* Name;
+    TDrive Drive;
+    int Frame;
+  };
+  const TCase cases[] = {
+      {"unchecked", {}, 1}, {"checked", {Click}, 5}, {"unchecked again", {Click}, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (auto drive : c.Drive) drive(window);
+    voded::test::MemoryDib dib(Width, Height);
+    Paint(window, dib);
+    EXPECT_EQ(Glyph(dib), CheckColour(c.Frame));
+  }
+  delete skin;
+  DestroyWindow(window);
 }
 
 // With the text on the left the glyph sits at the right edge; a radio button leaves one pixel.
