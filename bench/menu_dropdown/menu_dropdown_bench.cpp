@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,12 +100,9 @@ double Median(std::vector<double> V) {
 }  // namespace
 
 int main() {
-  TMemoryStream blob;
-  try {
-    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
-  } catch (const Exception&) {
-  }
-  if (blob.Size() <= 4) {
+  std::ifstream in(VODED_DEFAULT_SKIN_BLOB, std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (stored.size() <= 4) {
     std::printf("no default skin blob: nothing measured\n");
     return 1;
   }
@@ -113,9 +112,8 @@ int main() {
   TComponentLoader::BeginLoading(data);
   data->SkinControls = TSkinControlTypes{xcMainMenu, xcMenuItem};
   data->SetActive(true);
-  TMemoryStream package;
-  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
-                      static_cast<int32_t>(blob.Size() - 4));
+  TMemoryStream package;  // the blob's count leads the package
+  package.WriteBuffer(stored.data() + 4, static_cast<int32_t>(stored.size() - 4));
   package.SetPosition(0);
   data->LoadFromStream(&package);
   TComponentLoader::EndReading(data);
