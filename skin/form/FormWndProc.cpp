@@ -88,6 +88,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       UnSubclass3();
       Default(Message);
       FState = fsDestroyed;
+      if (TFormManagerLink* manager = FormManagerLink()) manager->FormDestroyed();
       return true;
     case WM_NCACTIVATE:
       if (FState == fsCreated && !IsMDIChild()) {
@@ -173,10 +174,10 @@ bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
 void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
   switch (Message.Msg) {
     case WM_DRAWITEM:
-      WMDRAWITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMDRAWITEM(Message);
       return;
     case WM_MEASUREITEM:
-      WMMEASUREITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMMEASUREITEM(Message);
       return;
     case WM_WINDOWPOSCHANGING:
       WMWindowPosChanging(Message);

@@ -248,6 +248,11 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DoSysMenu2(TObject* Sender);
   // The menu is the system menu or the skinned copy of it shown now.
   bool IsSystemMenu(HMENU Menu) const;
+  // The copy's items are owner-drawn from the skin (SkinControls has xcSystemMenu).
+  bool SkinsSystemMenu() const;
+  void SkinSysMenuItem(TMenuItem* Item);
+  // Answers WM_MEASUREITEM / WM_DRAWITEM of the copy's items; false for any other.
+  bool SysMenuItemMessage(TMessage& Message);
 
   // --- Menu bar and owner-drawn menus
   void WMCommand(TMessage& Message);
@@ -422,6 +427,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
+  // Sizes the icon bitmap to the small-icon metrics, all transparent key.
+  void SizeIconBitmap(TBitmap* Bitmap);
   // Places the buttons that do not follow the caption text (Caption false) or those that do.
   void PlaceSysbtns(bool Caption);
   // The caption button a left press went down on; only it may act on the release.

@@ -307,6 +307,12 @@ void TSkinManage::DropForm(TVuvAdidForm* Form) {
   if (Lists) Remove(Lists->Forms, Form);
 }
 
+void TSkinManage::FormDestroyed() {
+  // A watched thread's window announces its destruction at HCBT_DESTROYWND, which can reach
+  // this thread before the window's WM_NCDESTROY has marked its skin: purge again now.
+  if (FWindow) PostMessageA(FWindow, WM_MANAGER_PURGE, 0, 0);
+}
+
 void TSkinManage::DeleteForm2(HWND Window) {
   if (!Lists) return;
   auto& forms = Lists->Forms;
