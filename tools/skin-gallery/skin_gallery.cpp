@@ -1,6 +1,7 @@
 // skin-gallery: every control kind of the framework, skinned with the default skin.
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
+//   skin-gallery --menu        opens the Edit menu of the skinned menu bar once skinned
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
 //                              form and the controls page, and ends (exit code 0 when all went
 //                              as expected)
@@ -54,6 +55,7 @@ int SelfTest(TGalleryForm* Form) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool selfTest = CommandLine && std::strstr(CommandLine, "--self-test");
   const bool controls = CommandLine && std::strstr(CommandLine, "--controls");
+  const bool menu = CommandLine && std::strstr(CommandLine, "--menu");
   int result = 0;
   try {
     Application->Initialize();
@@ -63,6 +65,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());
+    }
+    if (menu) {
+      form->Show();
+      SetForegroundWindow(form->Handle());
+      // Alt+E, as the keyboard would ask for it, once the bar is the skin's.
+      if (PumpUntil([&] { return Skinned(form); }))
+        PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'e');
     }
     Application->Run();
   } catch (Exception& e) {
