@@ -21,3 +21,4 @@ std::span<const TGallerySection> GallerySections();
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
 int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
+int AddScrollSection(TWinControl* Parent, int Left, int Top);
