@@ -1,5 +1,6 @@
-// The monitor's bottom panel shows the skin's face colour while the window is skinned and keeps
-// its own colour once the skin is switched off.
+// The monitor's bottom panel takes the skin's face colour once the window's controls are
+// skinned (its lowered bevel stays the system's) and gets its own colour back when the skin is
+// switched off.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,14 +16,22 @@ namespace {
 // The default skin's face colour, as its definition gives it ("ButtonFace=227 238 253").
 constexpr std::uint32_t kSkinFace = 0xE3EEFD;
 
-// A point of Panel (form coordinates) inside its bevel that none of its children covers.
-POINT BarePanelPoint(TFormMonitor* form) {
-  const RECT panel = FormRect(form->Panel1);
-  for (int y = panel.top + 2; y < panel.bottom - 2; ++y)
-    for (int x = panel.left + 2; x < panel.right - 2; ++x) {
+// The panel painted by itself into a DIB of its size.
+std::unique_ptr<MemoryPicture> PaintPanel(TPanel* Panel) {
+  auto picture = std::make_unique<MemoryPicture>(Panel->Width(), Panel->Height());
+  picture->Fill(RGB(255, 0, 255));
+  SendMessageA(Panel->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(picture->Dc()), 0);
+  SendMessageA(Panel->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(picture->Dc()), 0);
+  return picture;
+}
+
+// A point of the panel (its own coordinates) inside its bevel that none of its children covers.
+POINT BarePanelPoint(TPanel* Panel) {
+  for (int y = 2; y < Panel->Height() - 2; ++y)
+    for (int x = 2; x < Panel->Width() - 2; ++x) {
       bool covered = false;
-      for (int i = 0; i < form->Panel1->ControlCount() && !covered; ++i) {
-        RECT r = FormRect(form->Panel1->Controls(i));
+      for (int i = 0; i < Panel->ControlCount() && !covered; ++i) {
+        RECT r = Panel->Controls(i)->BoundsRect();
         InflateRect(&r, 1, 1);
         covered = PtInRect(&r, POINT{x, y}) != FALSE;
       }
@@ -36,21 +45,23 @@ TEST(MonitorBottomPanel, TakesTheSkinsFaceAndGivesItBack) {
   ScriptedLink link;
   auto* form = new TFormMonitor(Application, link);
   form->Timer1->SetEnabled(false);
-  const TColor own = form->Panel1->Color();
+  TPanel* panel = form->Panel1;
+  const TColor own = panel->Color();
+  const POINT bare = BarePanelPoint(panel);
+  ASSERT_GE(bare.x, 0);
   form->Show();
   SetForegroundWindow(form->Handle());
-  ASSERT_TRUE(PumpMessagesUntil([&] {
-    TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(form->Handle()) : nullptr;
-    return skin && skin->FState == fsSkinned;
-  }));
-
-  const POINT bare = BarePanelPoint(form);
-  ASSERT_GE(bare.x, 0);
-  EXPECT_EQ(PrintClient(form)->At(bare.x, bare.y), kSkinFace) << "at " << bare.x << "," << bare.y;
+  // The form skin attaches the control skins after it has taken the frame.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return Rgb32(ColorToRGB(panel->Color())) == kSkinFace; }));
+  {
+    auto picture = PaintPanel(panel);
+    EXPECT_EQ(picture->At(bare.x, bare.y), kSkinFace) << "at " << bare.x << "," << bare.y;
+    EXPECT_EQ(picture->At(0, 0), Rgb32(GetSysColor(COLOR_BTNSHADOW)));
+  }
 
   form->SkinData1->SetActive(false);
-  PumpMessagesUntil([&] { return !SkinManager || !SkinManager->FindSkinForm(form->Handle()); });
-  EXPECT_EQ(form->Panel1->Color(), own);
+  EXPECT_TRUE(PumpMessagesUntil([&] { return panel->Color() == own; }));
+  EXPECT_EQ(PaintPanel(panel)->At(bare.x, bare.y), Rgb32(ColorToRGB(own)));
 
   SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
   PumpMessages();
