@@ -1,6 +1,7 @@
-// Time per WM_NCPAINT of a framework form: skinned with the default skin (borders, title strip,
-// caption text, icon and caption buttons), and the same form with the system's frame (the
-// baseline), measured in the same run at 400 x 300 and 640 x 480; prints the ratios.
+// Time per WM_NCPAINT of a framework form with a 6-entry menu bar: skinned with the default skin
+// (borders, title strip, caption text, icon, caption buttons and the menu strip), and the same form
+// with the system's frame (the baseline), measured in the same run at 400 x 300 and 640 x 480;
+// prints the ratios.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Menus.h"
 #include "SkinMessages.h"
 #include "Vuvadidform.h"
 #include "wine_timing.h"
@@ -23,6 +25,17 @@ TForm* NewForm(const char* Caption) {
   auto* form = new TForm(nullptr);
   form->SetCaption(Caption);
   form->SetBounds(100, 100, 400, 300);
+  // A menu bar of six entries: the system's on the baseline, the skinned strip on the other.
+  auto* menu = new TMainMenu(form);
+  for (const char* entry : {"&File", "&Edit", "&View", "&Insert", "&Tools", "&Help"}) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(entry);
+    menu->Items()->Add(item);
+    auto* sub = new TMenuItem(form);
+    sub->SetCaption("Item");
+    item->Add(sub);
+  }
+  form->SetMenu(menu);
   form->Show();
   SetForegroundWindow(form->Handle());
   return form;
