@@ -245,3 +245,22 @@ class TStatusBar : public TCustomStatusBar {
  public:
   using TCustomStatusBar::TCustomStatusBar;
 };
+
+// --- Tool bars --------------------------------------------------------------------------------
+
+// The system tool bar (ToolbarWindow32) as a bare strip along the top: flat or not, with its
+// own background, and a custom-draw hook for the whole bar.
+class TToolBar : public TWinControl {
+  VODED_DECLARE_CLASS(TToolBar, TWinControl)
+ public:
+  explicit TToolBar(TComponent* AOwner);
+
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+
+ private:
+  bool FFlat = false;
+};

@@ -799,6 +799,7 @@ void RegisterFrameworkClasses() {
   add(TGroupBox::StaticClass());
   add(TBitBtn::StaticClass());
   add(TStatusBar::StaticClass());
+  add(TToolBar::StaticClass());
   add(TMemo::StaticClass());
   add(TListBox::StaticClass());
   add(TScrollBar::StaticClass());

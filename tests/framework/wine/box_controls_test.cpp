@@ -185,4 +185,21 @@ end)");
   EXPECT_NE(SendMessageA(w, SB_ISSIMPLE, 0, 0), 0);
 }
 
+TEST(BoxControls, ToolBarIsTheSystemToolBarAndTurnsFlatByName) {
+  auto form = FormFrom(R"(object F: TForm
+  object ToolBar1: TToolBar
+    Height = 29
+  end
+end)");
+  auto* bar = dynamic_cast<TToolBar*>(form->FindComponent("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(WindowClass(bar->Handle()), "TToolBar");
+  EXPECT_EQ(bar->Align(), alTop);
+  EXPECT_EQ(GetWindowLongPtrA(bar->Handle(), GWL_STYLE) & TBSTYLE_FLAT, 0);
+  // Control discovery turns tool bars flat through the published property.
+  EXPECT_TRUE(SetEnumProp(bar, "Flat", "True"));
+  EXPECT_TRUE(bar->Flat());
+  EXPECT_EQ(GetWindowLongPtrA(bar->Handle(), GWL_STYLE) & TBSTYLE_FLAT, TBSTYLE_FLAT);
+}
+
 }  // namespace
