@@ -780,4 +780,5 @@ void RegisterFrameworkClasses() {
                    TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
                    TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TImageList::StaticClass()});
+  RegisterClasses({TComboBox::StaticClass()});
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "SkinButtons.h"
+#include "SkinEdits.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
   return creators;
 }
 
