@@ -776,9 +776,26 @@ void RegisterFrameworkClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TPaintBox::StaticClass(),
-                   TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
-                   TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TImageList::StaticClass()});
-  RegisterClasses({TComboBox::StaticClass()});
+  // One class a line, so units added side by side merge cleanly (RegisterClass itself is a
+  // <windows.h> macro).
+  const auto add = [](TClass Class) { RegisterClasses({Class}); };
+  add(TForm::StaticClass());
+  add(TLabel::StaticClass());
+  add(TPaintBox::StaticClass());
+  add(TPanel::StaticClass());
+  add(TSpeedButton::StaticClass());
+  add(TEdit::StaticClass());
+  add(TButton::StaticClass());
+  add(TTimer::StaticClass());
+  add(TMainMenu::StaticClass());
+  add(TPopupMenu::StaticClass());
+  add(TMenuItem::StaticClass());
+  add(TImageList::StaticClass());
+  add(TGroupBox::StaticClass());
+  add(TMemo::StaticClass());
+  add(TListBox::StaticClass());
+  add(TScrollBar::StaticClass());
+  add(TCheckBox::StaticClass());
+  add(TRadioButton::StaticClass());
+  add(TComboBox::StaticClass());
 }

@@ -5,6 +5,7 @@
 
 #include "SkinButtons.h"
 #include "SkinEdits.h"
+#include "SkinChecks.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// The image mode rides in Variant.
+TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinObjImage(Owner);
+  skin->FImageMode = Variant;
+  return skin;
+}
+
 // The kinds this folder paints; the rest start out served by the base.
 std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
@@ -22,6 +30,9 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
   creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;
   return creators;
 }
 

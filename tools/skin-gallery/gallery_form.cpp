@@ -3,6 +3,8 @@
 
 #include <commdlg.h>
 
+#include "gallery_controls.h"
+
 namespace {
 
 TMenuItem* AddItem(TMenuItem* Parent, TComponent* Owner, const char* Caption,
@@ -62,6 +64,8 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   AddItem(file, this, "&Open...", MakeMethod<&TGalleryForm::OpenFileClick>(this));
   AddItem(file, this, "-");
   AddItem(file, this, "E&xit", MakeMethod<&TGalleryForm::ExitClick>(this));
+  TMenuItem* view = AddItem(MainMenu1->Items(), this, "&View");
+  AddItem(view, this, "&Controls", MakeMethod<&TGalleryForm::ControlsPageClick>(this));
   TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
   AddItem(skin, this, "Skin &off / on", MakeMethod<&TGalleryForm::SkinToggleClick>(this));
   TMenuItem* help = AddItem(MainMenu1->Items(), this, "&Help");
@@ -120,6 +124,19 @@ TForm* TGalleryForm::OpenSecondForm() {
   edit->SetBounds(16, 44, 200, 22);
   second->Show();
   return second;
+}
+
+TForm* TGalleryForm::OpenControlsPage() {
+  auto* page = new TGalleryControlsForm(this);
+  page->SetLeft(Left() + 40);
+  page->SetTop(Top() + 40);
+  page->Show();
+  return page;
+}
+
+void TGalleryForm::ControlsPageClick(TObject*) {
+  OpenControlsPage();
+  SetStatus("Opened the controls page");
 }
 
 void TGalleryForm::SecondFormClick(TObject*) {

@@ -30,11 +30,14 @@ class TGalleryForm : public TForm {
   void MessageBoxClick(TObject* Sender);
   void SkinToggleClick(TObject* Sender);
   void ExitClick(TObject* Sender);
+  void ControlsPageClick(TObject* Sender);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void SkinChanged(TObject* Sender);
 
   // Opens the second form (non-modal) and returns it.
   TForm* OpenSecondForm();
+  // Opens the controls page (non-modal) and returns it.
+  TForm* OpenControlsPage();
   void SetStatus(const String& Text);
 };
 

@@ -1,7 +1,9 @@
 // skin-gallery: every control kind of the framework, skinned with the default skin.
 //   skin-gallery               runs until its window is closed
+//   skin-gallery --controls    also opens the controls page at start
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
-//                              form, and ends (exit code 0 when all went as expected)
+//                              form and the controls page, and ends (exit code 0 when all went
+//                              as expected)
 #include <windows.h>
 
 #include <cstring>
@@ -38,6 +40,11 @@ int SelfTest(TGalleryForm* Form) {
   if (!PumpUntil([&] { return Skinned(second); })) return 3;
   second->Close();
   delete second;
+  TForm* page = Form->OpenControlsPage();
+  SetForegroundWindow(page->Handle());
+  if (!PumpUntil([&] { return Skinned(page); })) return 4;
+  page->Close();
+  delete page;
   Form->Close();
   return 0;
 }
@@ -46,12 +53,17 @@ int SelfTest(TGalleryForm* Form) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool selfTest = CommandLine && std::strstr(CommandLine, "--self-test");
+  const bool controls = CommandLine && std::strstr(CommandLine, "--controls");
   int result = 0;
   try {
     Application->Initialize();
     auto* form = new TGalleryForm(Application);
     Application->SetMainForm(form);
     if (selfTest) return SelfTest(form);
+    if (controls) {
+      form->Show();
+      SetForegroundWindow(form->OpenControlsPage()->Handle());
+    }
     Application->Run();
   } catch (Exception& e) {
     if (selfTest) return 1;

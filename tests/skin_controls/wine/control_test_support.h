@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "Forms.h"
+#include "memory_dib.h"
 #include "SkinFormLink.h"
 
 namespace ctltest {
@@ -41,6 +43,36 @@ inline std::unique_ptr<TForm> MakeHostForm() {
   form->SetBounds(0, 0, 300, 200);
   form->HandleNeeded();
   return form;
+}
+
+// A strip of frames side by side, each FrameW x FrameH and solid in its own colour, so that a
+// wrong frame shows at once.
+inline void PaintSolidStrip(TBitmap& Strip, int FrameW, int FrameH,
+                            const std::vector<COLORREF>& Colours) {
+  Strip.SetSize(FrameW * static_cast<int>(Colours.size()), FrameH);
+  HDC dc = Strip.Canvas()->Handle();
+  for (std::size_t f = 0; f < Colours.size(); ++f) {
+    const int left = static_cast<int>(f) * FrameW;
+    const RECT r{left, 0, left + FrameW, FrameH};
+    HBRUSH brush = CreateSolidBrush(Colours[f]);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  }
+}
+
+// The colour in the middle of Frame (from 1) of a strip of frames FrameW wide, as the strip
+// itself holds it.
+inline COLORREF StripColour(TBitmap& Strip, int FrameW, int Frame) {
+  return GetPixel(Strip.Canvas()->Handle(), (Frame - 1) * FrameW + FrameW / 2, Strip.Height() / 2);
+}
+
+// Every pixel of A equals the one of B (same size).
+inline bool SamePixels(const voded::test::MemoryDib& A, const voded::test::MemoryDib& B) {
+  if (A.Width() != B.Width() || A.Height() != B.Height()) return false;
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      if (A.At(x, y) != B.At(x, y)) return false;
+  return true;
 }
 
 }  // namespace ctltest

@@ -13,7 +13,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// Stand-ins for classes of other libraries: only their names and ancestry matter here.
+// Stand-ins for classes the framework does not have: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
   class Name : public Parent {                            \
     VODED_DECLARE_CLASS(Name, Parent)                     \
@@ -26,16 +26,9 @@ FAKE_CLASS(TCustomTabControl, TWinControl)
 FAKE_CLASS(TPageControl, TCustomTabControl)
 FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
-FAKE_CLASS(TCustomCheckBox, TWinControl)
-FAKE_CLASS(TCheckBox, TCustomCheckBox)
-FAKE_CLASS(TCustomGroupBox, TWinControl)
 FAKE_CLASS(TCustomRadioGroup, TCustomGroupBox)
 FAKE_CLASS(TRadioGroup, TCustomRadioGroup)
-FAKE_CLASS(TGroupBox, TCustomGroupBox)
 FAKE_CLASS(TBitBtn, TButton)
-FAKE_CLASS(TScrollBar, TWinControl)
-FAKE_CLASS(TCustomMemo, TCustomEdit)
-FAKE_CLASS(TMemo, TCustomMemo)
 FAKE_CLASS(TDateTimePicker, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)

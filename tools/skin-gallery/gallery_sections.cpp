@@ -1,0 +1,9 @@
+// The controls page's table of sections: one row per control kind.
+#include "gallery_sections.h"
+
+std::span<const TGallerySection> GallerySections() {
+  static const TGallerySection sections[] = {
+      {"Push and speed buttons", &AddButtonSection},
+  };
+  return sections;
+}

@@ -1,0 +1,21 @@
+// The controls page of the gallery: one section per skinned control kind, each showing the
+// kind in its states side by side, so that one picture shows the whole skin.
+#pragma once
+
+#include <span>
+
+#include "Controls.h"
+
+// Adds a section's controls (owned by Parent) with their top-left corner at Left, Top and
+// returns the height the section used. Sections are about 340 pixels wide.
+using TGallerySectionAdder = int (*)(TWinControl* Parent, int Left, int Top);
+
+struct TGallerySection {
+  const char* Title;
+  TGallerySectionAdder Add;
+};
+
+// The sections in page order.
+std::span<const TGallerySection> GallerySections();
+
+int AddButtonSection(TWinControl* Parent, int Left, int Top);
