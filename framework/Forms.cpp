@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
@@ -798,4 +799,5 @@ void RegisterFrameworkClasses() {
   add(TCheckBox::StaticClass());
   add(TRadioButton::StaticClass());
   add(TComboBox::StaticClass());
+  add(TDateTimePicker::StaticClass());
 }

@@ -35,17 +35,24 @@ void TSkinEdit::FindUPDown(HWND Edit, TSkinData* SkinData, TCanvas* Canvas) {
   }
 }
 
+void TPaintDCState::Save(const TMessage& Message) {
+  if ((Message.Msg == WM_PAINT || Message.Msg == WM_PRINT) && Message.WParam && !FState)
+    FState = SaveDC(reinterpret_cast<HDC>(Message.WParam));
+}
+
+void TPaintDCState::Restore(const TMessage& Message) {
+  if ((Message.Msg != WM_PAINT && Message.Msg != WM_PRINT) || !FState) return;
+  RestoreDC(reinterpret_cast<HDC>(Message.WParam), FState);
+  FState = 0;
+}
+
 bool TSkinEdit::BeforeProc(TMessage& Message) {
-  if ((Message.Msg == WM_PAINT || Message.Msg == WM_PRINT) && Message.WParam && !FSavedDC)
-    FSavedDC = SaveDC(reinterpret_cast<HDC>(Message.WParam));
+  FPaintDC.Save(Message);
   return TSkinControl::BeforeProc(Message);
 }
 
 void TSkinEdit::AfterProc(TMessage& Message) {
-  if ((Message.Msg == WM_PAINT || Message.Msg == WM_PRINT) && FSavedDC) {
-    RestoreDC(reinterpret_cast<HDC>(Message.WParam), FSavedDC);
-    FSavedDC = 0;
-  }
+  FPaintDC.Restore(Message);
   switch (Message.Msg) {
     case WM_NCPAINT:
       // The system frame was just drawn again over ours.

@@ -18,6 +18,17 @@ constexpr int ComboFrameHot = 4;
 // The frame of a combo box: disabled over pressed over hot (mouse over the button, or focus).
 int ComboFrame(const TSkinControlStates& State, bool Focused, bool Enabled);
 
+// Keeps the state of a DC handed in with WM_PAINT or WM_PRINT across the control's own paint:
+// edits and date pickers clip such a DC to their client area and leave it so.
+class TPaintDCState {
+ public:
+  void Save(const TMessage& Message);
+  void Restore(const TMessage& Message);
+
+ private:
+  int FState = 0;
+};
+
 // Edits: the sunken border becomes a flat one in the skin's shadow colour; an up-down control
 // inside the edit gets its own control skin.
 class TSkinEdit : public TSkinControl {
@@ -39,9 +50,7 @@ class TSkinEdit : public TSkinControl {
   TSkinControl* FUpDown = nullptr;
 
  private:
-  // The state of a DC handed in with WM_PAINT or WM_PRINT before the edit painted into it:
-  // the edit clips the DC to its client area and leaves it so.
-  int FSavedDC = 0;
+  TPaintDCState FPaintDC;
 };
 
 // Combo boxes: frame and drop-down button from the skin, pressed and hot states of the button.
@@ -86,6 +95,54 @@ class TSkinComBox : public TSkinControl {
   void ReleaseChild() noexcept;
 
   std::unique_ptr<TWindowSubclass> FChildHook;
+};
+
+class TSkinDateTime;
+
+// The skinned drop-down button laid over a date picker's own; a click on it is a click on the
+// native button underneath.
+class TArrowButton : public TCustomControl {
+  VODED_DECLARE_CLASS(TArrowButton, TCustomControl)
+
+ public:
+  explicit TArrowButton(TComponent* AOwner);
+  ~TArrowButton() override;
+
+  void Attach(TSkinDateTime* OwnerSkin, TWinControl* Picker);
+
+  int FArrowSize = 0;
+  TWinControl* FPicker = nullptr;
+  TSkinDateTime* FOwnerSkin = nullptr;
+  HWND FPickerHandle = nullptr;
+  bool FHot = false;
+  bool FAddedClipChildren = false;  // the picker had no WS_CLIPCHILDREN of its own
+
+ protected:
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+};
+
+// Date pickers: a flat border and the skinned drop-down button.
+class TSkinDateTime : public TSkinControl {
+  VODED_DECLARE_CLASS(TSkinDateTime, TSkinControl)
+
+ public:
+  explicit TSkinDateTime(TComponent* AOwner);
+  ~TSkinDateTime() override;
+
+  void Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
+            bool ChangeColor) override;
+  void Unsubclass() override;
+  bool BeforeProc(TMessage& Message) override;
+  void AfterProc(TMessage& Message) override;
+  void DrawControl(HDC DC, const RECT& Rect) override;
+
+  TArrowButton* FArrowButton = nullptr;
+
+ private:
+  void FreeArrowButton() noexcept;
+
+  TPaintDCState FPaintDC;
 };
 
 // Draws one-pixel rings: Colours[0] on Rect, Colours[1] on Rect deflated by 1, and so on.

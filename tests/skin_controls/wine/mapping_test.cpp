@@ -8,6 +8,7 @@
 
 #include "ControlMapping.h"
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -29,7 +30,6 @@ FAKE_CLASS(TTabSetPlus, TWinControl)
 FAKE_CLASS(TCustomRadioGroup, TCustomGroupBox)
 FAKE_CLASS(TRadioGroup, TCustomRadioGroup)
 FAKE_CLASS(TBitBtn, TButton)
-FAKE_CLASS(TDateTimePicker, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
