@@ -543,6 +543,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_INITMENUPOPUP:
       if (FMenu && FMenu->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam))) return;
       break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (FMenu && FMenu->DispatchItemMessage(Message)) return;
+      break;
   }
   TWinControl::Dispatch(Message);
 }

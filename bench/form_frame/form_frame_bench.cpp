@@ -1,5 +1,6 @@
-// Time per WM_NCPAINT of a 400 x 300 framework form: skinned with the default skin, and the
-// same form with the system's frame (the baseline), measured in the same run; prints the ratio.
+// Time per WM_NCPAINT of a framework form: skinned with the default skin (borders, title strip,
+// caption text, icon and caption buttons), and the same form with the system's frame (the
+// baseline), measured in the same run at 400 x 300 and 640 x 480; prints the ratios.
 #include <windows.h>
 
 #include <algorithm>
@@ -72,15 +73,23 @@ int main() {
   skin->FFormName = "TForm";
   skin->InitTform(&data, skinned);
   SendMessageA(skinned->Handle(), CN_SkinActive, 0, 1000);
-  SetWindowPos(skinned->Handle(), nullptr, 0, 0, 400, 300,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(plain->Handle(), nullptr, 0, 0, 400, 300,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-  double system = TimeNcPaint("WM_NCPAINT, system frame 400x300 (baseline)", plain);
-  double own = TimeNcPaint("WM_NCPAINT, skinned frame 400x300", skinned);
-  std::printf("median: skinned %.1f us, system %.1f us, ratio %.2f (target: skinned < 1000 us)\n",
-              own, system, own / system);
+  struct TSize {
+    int W, H;
+    int TargetUs;
+  };
+  for (const TSize& size : {TSize{400, 300, 1000}, TSize{640, 480, 2000}}) {
+    for (TForm* form : {plain, skinned})
+      SetWindowPos(form->Handle(), nullptr, 0, 0, size.W, size.H,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    char name[96];
+    std::snprintf(name, sizeof name, "WM_NCPAINT, system frame %dx%d (baseline)", size.W, size.H);
+    double system = TimeNcPaint(name, plain);
+    std::snprintf(name, sizeof name, "WM_NCPAINT, skinned frame and caption %dx%d", size.W, size.H);
+    double own = TimeNcPaint(name, skinned);
+    std::printf(
+        "median %dx%d: skinned %.1f us, system %.1f us, ratio %.2f (target: skinned < %d us)\n",
+        size.W, size.H, own, system, own / system, size.TargetUs);
+  }
   delete skinned;
   delete plain;
   return 0;

@@ -13,15 +13,3 @@ void TVuvAdidForm::MenuSelect(TMessage& Message) {
 void TVuvAdidForm::CMDialogChar(TMessage& Message) {
   FOldWindowProc(Message);
 }
-
-void TVuvAdidForm::WMDRAWITEM(TMessage& Message) {
-  Default(Message);
-}
-
-void TVuvAdidForm::WMMEASUREITEM(TMessage& Message) {
-  Default(Message);
-}
-
-void TVuvAdidForm::InitMainMenu(bool) {}
-
-void TVuvAdidForm::InitPopMenu(bool) {}

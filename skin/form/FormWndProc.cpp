@@ -98,7 +98,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       return true;
     case WM_INITMENUPOPUP:
       if (TFormManagerLink* manager = FormManagerLink())
-        manager->SetMenuKind(reinterpret_cast<HMENU>(Message.WParam) == FSystemMenu ? 2 : 1);
+        manager->SetMenuKind(IsSystemMenu(reinterpret_cast<HMENU>(Message.WParam)) ? 2 : 1);
       Default(Message);
       return true;
     case WM_CTLCOLORBTN:
@@ -200,6 +200,9 @@ void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
     case WM_SETTEXT:
       WMSetText(Message);
       return;
+    case WM_SETICON:
+      WMSetIcon(Message);
+      return;
     case CN_SkinUpdateNc:
       UpdateNc(nullptr);
       return;
@@ -248,8 +251,26 @@ void TVuvAdidForm::NewWndProc(TMessage& Message) {
 
 // --- Handlers ---------------------------------------------------------------------------------
 
+void TVuvAdidForm::DefaultNoCaption(TMessage& Message) {
+  if (IsWindowVisible(FHandle) && !IsMDIChild()) {
+    // The system draws its own caption over the skinned one on WM_SETTEXT and WM_SETICON
+    // unless redrawing is off; switching it off validates the window (Wine), so what was
+    // waiting to be painted is invalidated again.
+    TOwnedRegion pending(CreateRectRgn(0, 0, 0, 0));
+    bool hadUpdate = pending && GetUpdateRgn(FHandle, pending.Get(), FALSE) > NULLREGION;
+    {
+      TRedrawOff redrawOff(FHandle);
+      Default(Message);
+    }
+    if (hadUpdate && FState != fsDestroyed && IsWindow(FHandle))
+      InvalidateRgn(FHandle, pending.Get(), FALSE);
+  } else {
+    Default(Message);
+  }
+}
+
 void TVuvAdidForm::WMSetText(TMessage& Message) {
-  Default(Message);
+  DefaultNoCaption(Message);
   if (FState == fsDestroyed || !IsWindowVisible(FHandle)) return;
   if (FWindowState == swsMax) {
     TFormManagerLink* manager = FormManagerLink();
@@ -360,6 +381,22 @@ void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {
 }
 
 void TVuvAdidForm::WMSysCommand(TMessage& Message) {
+  // Every way of closing (button, icon, keyboard, menu) ends here: a window whose system menu
+  // forbids closing stays open.
+  if ((Message.WParam & 0xFFF0) == SC_CLOSE && FFormIcons.Contains(sbisystem) && !CheckSysmenu()) {
+    Message.Result = 0;
+    return;
+  }
+  // Alt+Space: the skinned system menu at the client origin (the system has none to show
+  // while WS_SYSMENU is off the window).
+  if ((Message.WParam & 0xFFF0) == SC_KEYMENU && Message.LParam == ' ' && FSkinFrame) {
+    POINT origin{0, 0};
+    ClientToScreen(FHandle, &origin);
+    FLastPopupTick = GetTickCount() - static_cast<DWORD>(FDoubleClickTime) - 1;
+    PopSysmenu(origin);
+    Message.Result = 0;
+    return;
+  }
   switch (Message.WParam) {
     case SC_MINIMIZE:
       FWindowState = swsMin;

@@ -139,6 +139,10 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMERASEBKGND(TMessage& Message);
   void WMCtlcolor(TMessage& Message);
   void WMSetText(TMessage& Message);
+  // The window's own procedure with redrawing off: the system cannot draw its caption.
+  void DefaultNoCaption(TMessage& Message);
+  // A new window icon: taken and shown in the skinned title.
+  void WMSetIcon(TMessage& Message);
   void CMMenuChanged(TMessage& Message);
   void CNSkinActive(TMessage& Message);
   // Further MDI operations of the interface (nothing in the engine calls them).
@@ -174,6 +178,21 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void CreateCaptionFont();
   void GetIcon(TBitmap* Bitmap);
   void DrawIcon(HDC DC, const RECT& Rect);
+  // One caption button in the look of DrawState (1 normal, 2 pressed, 3 hot) on DC.
+  void PaintSysbtn(HDC DC, TWinSysButton* Button, int DrawState);
+  void SysBtnAction(int X, int Y);
+  void MDIChildAction(WPARAM Command);
+
+  // --- The skinned system menu
+  void PopSysmenu(POINT P);
+  void CreateSysmenu2();
+  void CreateSysmenu();
+  void AddSysMenuitem(const String& Caption, int Tag);
+  bool CheckSysmenu();
+  void DoSysMenu(TObject* Sender);
+  void DoSysMenu2(TObject* Sender);
+  // The menu is the system menu or the skinned copy of it shown now.
+  bool IsSystemMenu(HMENU Menu) const;
 
   // --- Menu bar and owner-drawn menus
   void WMCommand(TMessage& Message);
@@ -184,6 +203,26 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMMEASUREITEM(TMessage& Message);
   void InitMainMenu(bool Skin);
   void InitPopMenu(bool Skin);
+
+  // --- Owner-drawn menu items (FormMenuItems.cpp)
+  // Owner-draws the popup menus Owner owns, and those of the frames and forms it owns.
+  void InitPopMenuOf(TComponent* Owner, bool Skin);
+  void InitToolbarMenu(TMenuItem* Item, bool Skin);
+  void WMMEASUREITEMH(TMessage& Message);
+  void WMDrawMenuitemH(TMessage& Message);
+  // A temporary item made from entry Command of a Win32 menu (system menu entries).
+  static std::unique_ptr<TMenuItem> CreateMenuItem(HMENU Menu, UINT Command);
+  // The item handlers put on framework menu items.
+  void MeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void MeasureItemPop(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void DrawMenuItem(TObject* Sender, TCanvas* ACanvas, const RECT& ARect, bool Selected);
+  void DrawHMenuItem2(HMENU Menu, TMenuItem* Item, bool Selected, const RECT& Rect,
+                      TCanvas* Canvas);
+  void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
+  void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
+                  WideString Text);
 
   // --- Control discovery and assignment (control skins reach the form skin through these)
   void InitControls(TWinControl* Form);
@@ -303,6 +342,16 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
+  // Places the buttons that do not follow the caption text (Caption false) or those that do.
+  void PlaceSysbtns(bool Caption);
+  // The caption button a left press went down on; only it may act on the release.
+  TNCObject* FPressedObject = nullptr;
+  // The buttons that do not follow the caption text were placed before it was drawn.
+  bool FFixedButtonsPlaced = false;
+  // The window icon scaled to the small-icon size once, drawn with every caption.
+  TOwnedIcon FIconCopy;
+  // Expires with the object: code that ran a modal loop checks it before going on.
+  std::shared_ptr<bool> FLifeToken = std::make_shared<bool>(true);
   // Border n (1 left, 2 right, 3 top, 4 bottom) at W x H in the current look, made once per
   // size and look; nullptr when the skin has no piece for it.
   TBitmap* BorderImage(int Border, int W, int H);

@@ -100,9 +100,10 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   void AddMenu(HWND Window);
   void DeleteMenu(HWND Window);
   bool FindSkinMenu(HWND Window) const;
-  void SetHMenu(HMENU Menu);
+  void SetHMenu(HMENU Menu) override;
   void SetPopMenu() {}
   TBitmap* GetMenuBg(HMENU Menu) const;
+  TBitmap* GetMenuBg(HMENU Menu, HDC ItemDC, POINT& ClientOffset) const override;
 
   // --- Requests
   void SetPendingSkinData(TSkinData* SkinData) override { PendingSkinData = SkinData; }

@@ -158,8 +158,8 @@ void TVuvAdidPopMenu::NcPaint(TMessage& Message) {
       ExtSelectClipRgn(dc.Get(), clip.Get(), RGN_AND);
     }
   }
-  BitBlt(dc.Get(), 0, 0, Background->Width(), Background->Height(),
-         Background->Canvas()->Handle(), 0, 0, SRCCOPY);
+  BitBlt(dc.Get(), 0, 0, Background->Width(), Background->Height(), Background->Canvas()->Handle(),
+         0, 0, SRCCOPY);
 }
 
 void TVuvAdidPopMenu::WMPrint(TMessage& Message) {
@@ -174,8 +174,8 @@ void TVuvAdidPopMenu::WMPrint(TMessage& Message) {
   // afterwards, not wiped.
   TOwnedRegion saved(CreateRectRgn(0, 0, 0, 0));
   const bool hadClip = saved && GetClipRgn(dc, saved.Get()) == 1;
-  TOwnedRegion inner(CreateRectRgn(MenuFrameWidth, MenuFrameWidth, w - MenuFrameWidth,
-                                   h - MenuFrameWidth));
+  TOwnedRegion inner(
+      CreateRectRgn(MenuFrameWidth, MenuFrameWidth, w - MenuFrameWidth, h - MenuFrameWidth));
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   if (inner) ExtSelectClipRgn(dc, inner.Get(), RGN_AND);
   Default(Message);
@@ -191,7 +191,6 @@ void TVuvAdidPopMenu::PaintInClient(TMessage& Message) {
   const int w = Background->Width(), h = Background->Height();
   TWindowDC dc(MenuWnd);
   if (!dc.Get()) return;
-  ExcludeClipRect(dc.Get(), MenuFrameWidth, MenuFrameWidth, w - MenuFrameWidth,
-                  h - MenuFrameWidth);
+  ExcludeClipRect(dc.Get(), MenuFrameWidth, MenuFrameWidth, w - MenuFrameWidth, h - MenuFrameWidth);
   BitBlt(dc.Get(), 0, 0, w, h, Background->Canvas()->Handle(), 0, 0, SRCCOPY);
 }

@@ -104,7 +104,7 @@ TEST_F(PopupMenuTest, PrintPaintsTheSkinFrameAroundTheMenusOwnDrawing) {
         {1, 75, kSlice[1][0], kSlice[1][0]},
         {198, 75, kSlice[1][2], kSlice[1][2]},
         {100, 148, kSlice[2][1], kSlice[2][1]},
-        {20, 75, face, kCentreLeft},     // stretched: the left half of the centre
+        {20, 75, face, kCentreLeft},  // stretched: the left half of the centre
         {180, 75, face, kCentreRight}}},
       {1,
        {{0, 0, kSlice[0][0], kSlice[0][0]},
@@ -243,8 +243,7 @@ struct OpenMenuProbe {
 };
 
 TEST_F(PopupMenuTest, RealContextMenuIsFramedFromTheSkin) {
-  StartSkinData(Holder.get(), sfMainform, true,
-                [](TSkinData* D) { PaintTestBackground(D, 0); });
+  StartSkinData(Holder.get(), sfMainform, true, [](TSkinData* D) { PaintTestBackground(D, 0); });
   std::unique_ptr<TForm> form = ShowForm();
   HMENU menu = CreatePopupMenu();
   AppendMenuA(menu, MF_STRING, 1, "First entry");
