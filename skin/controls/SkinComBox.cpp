@@ -96,22 +96,26 @@ void TSkinComBox::FindBtn() {
 
 void TSkinComBox::ButtonProc(TMessage& Message) {
   FChildHook->CallOld(Message);
-  switch (Message.Msg) {
-    case WM_PAINT:
-      PaintControl(nullptr);
-      break;
+  if (Message.Msg == WM_PAINT)
+    PaintControl(nullptr);
+  else
+    TrackPress(Message.Msg);
+}
+
+bool TSkinComBox::TrackPress(UINT Msg) {
+  switch (Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       FState.Include(scDown);
-      Invalidate();
       break;
     case WM_LBUTTONUP:
       FState.Exclude(scDown);
-      Invalidate();
       break;
     default:
-      break;
+      return false;
   }
+  Invalidate();
+  return true;
 }
 
 void TSkinComBox::CNCommand(const TMessage& Message) {
@@ -159,12 +163,8 @@ void TSkinComBox::AfterProc(TMessage& Message) {
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      FState.Include(scDown);
-      Invalidate();
-      break;
     case WM_LBUTTONUP:
-      FState.Exclude(scDown);
-      Invalidate();
+      TrackPress(Message.Msg);
       break;
     case CM_MOUSELEAVE:
     case WM_MOUSELEAVE:

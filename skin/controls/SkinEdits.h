@@ -93,6 +93,8 @@ class TSkinComBox : public TSkinControl {
   void ReadParts();
   void ReadComboInfo();
   void ReleaseChild() noexcept;
+  // A press or release in the combo box or its edit field: scDown follows, and a repaint.
+  bool TrackPress(UINT Msg);
 
   std::unique_ptr<TWindowSubclass> FChildHook;
 };

@@ -4,6 +4,7 @@
 std::span<const TGallerySection> GallerySections() {
   static const TGallerySection sections[] = {
       {"Push and speed buttons", &AddButtonSection},
+      {"Edits, combo boxes and date pickers", &AddEditSection},
   };
   return sections;
 }

@@ -19,3 +19,4 @@ struct TGallerySection {
 std::span<const TGallerySection> GallerySections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
+int AddEditSection(TWinControl* Parent, int Left, int Top);
