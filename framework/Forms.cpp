@@ -802,6 +802,9 @@ void RegisterFrameworkClasses() {
   add(TScrollBar::StaticClass());
   add(TCheckBox::StaticClass());
   add(TRadioButton::StaticClass());
+  add(TProgressBar::StaticClass());
+  add(TTrackBar::StaticClass());
+  add(TUpDown::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
 }

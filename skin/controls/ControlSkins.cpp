@@ -6,6 +6,7 @@
 #include "SkinButtons.h"
 #include "SkinEdits.h"
 #include "SkinChecks.h"
+#include "SkinRanges.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;
+  creators[static_cast<std::size_t>(TControlSkinKind::Progress)] = &Make<TSkinProgress>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TrackBar)] = &Make<TSkinTrackBar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::UpDown)] = &Make<TSkinUpDown>;
   return creators;
 }
 

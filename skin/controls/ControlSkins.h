@@ -44,7 +44,7 @@ const char* ControlSkinClassName(TControlSkinKind Kind);
 // Makes a control skin of Kind owned by Owner. Variant carries the one setting some kinds
 // take at creation: the image mode of TSkinObjImage (1 check box, 2 radio button, 3 other
 // vendor's check box), the page style of TSkinAdvPage, 1 for a bit button whose picture is
-// the "PngImage" property, 1 for an up-down control that sits inside an edit; 0 otherwise.
+// the "PngImage" property; 0 otherwise.
 using TControlSkinCreator = TSkinControl* (*)(TControlSkinKind Kind, TComponent* Owner,
                                               int Variant);
 

@@ -5,6 +5,7 @@
 #include "SkinDraw.h"
 #include "SkinEdits.h"
 #include "SkinMessages.h"
+#include "SkinRanges.h"
 #include "SysUtils.h"
 
 VODED_CLASS(TSkinEdit)
@@ -27,9 +28,9 @@ void TSkinEdit::FindUPDown(HWND Edit, TSkinData* SkinData, TCanvas* Canvas) {
     if (name != "msctls_updown32" && name.find("spin") == String::npos &&
         name.find("updown") == String::npos)
       continue;
-    // Variant 1: the up-down sits inside an edit.
     TComponent* owner = FControl ? static_cast<TComponent*>(FControl) : this;
-    FUpDown = CreateControlSkin(TControlSkinKind::UpDown, owner, 1);
+    FUpDown = CreateControlSkin(TControlSkinKind::UpDown, owner);
+    if (auto* upDown = dynamic_cast<TSkinUpDown*>(FUpDown)) upDown->FInEdit = true;
     FUpDown->Inithwnd(child, SkinData, Canvas, FSkinForm);
     return;
   }

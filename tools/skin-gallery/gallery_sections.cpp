@@ -4,6 +4,8 @@
 std::span<const TGallerySection> GallerySections() {
   static const TGallerySection sections[] = {
       {"Push and speed buttons", &AddButtonSection},
+      {"Check boxes and radio buttons", &AddCheckSection},
+      {"Progress bars, track bars and up-down controls", &AddRangeSection},
       {"Edits, combo boxes and date pickers", &AddEditSection},
   };
   return sections;

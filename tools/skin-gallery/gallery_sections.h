@@ -19,4 +19,6 @@ struct TGallerySection {
 std::span<const TGallerySection> GallerySections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
+int AddCheckSection(TWinControl* Parent, int Left, int Top);
+int AddRangeSection(TWinControl* Parent, int Left, int Top);
 int AddEditSection(TWinControl* Parent, int Left, int Top);

@@ -12,7 +12,6 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "control_test_support.h"
-#include "gdi_counter.h"
 #include "memory_dib.h"
 
 namespace {
@@ -338,83 +337,28 @@ VODED_BEGIN_CLASS(TDataCheckBox)
     }
   }
 
-  // The system's own look, painted by a twin that was never skinned.
-  template <class C>
-  void PaintSystemLook(TForm * Form, const std::function<void(C*)>& Prepare,
-                       voded::test::MemoryDib& Dib) {
-    C twin(Form);
-    twin.SetParent(Form);
-    twin.SetBounds(10, 10, Width, Height);
-    twin.SetCaption("Option");
-    if (Prepare) Prepare(&twin);
-    Dib.Fill(RGB(0, 0, 0));
-    SendMessageA(twin.Handle(), WM_PAINT, reinterpret_cast<WPARAM>(Dib.Dc()), 0);
-  }
-
   // A skin without the picture leaves the control its own look.
   TEST_F(CheckSkinTest, SkinWithoutThePictureLeavesTheSystemLook) {
     data->Buttons->CheckBitmap->SetSize(0, 0);
     data->Buttons->RadioBitmap->SetSize(0, 0);
-    voded::test::MemoryDib system(Width, Height), skinned(Width, Height);
-    PaintSystemLook<TCheckBox>(form.get(), {}, system);
-    auto* box = Make<TCheckBox>();
-    Skin<TSkinCheckBox>(box);
-    Paint(box->Handle(), skinned);
-    EXPECT_TRUE(ctltest::SamePixels(system, skinned));
-
-    PaintSystemLook<TRadioButton>(form.get(), {}, system);
-    auto* radio = Make<TRadioButton>();
-    Skin<TSkinRadioButton>(radio);
-    Paint(radio->Handle(), skinned);
-    EXPECT_TRUE(ctltest::SamePixels(system, skinned));
-  }
-
-  // Skinned, then unskinned at run time as the form skin does it: the control's own procedure,
-  // no region, its own look, and the GDI objects it started with.
-  template <class C, class S>
-  void SkinAndUnskin(CheckSkinTest * Test, TForm * Form, TSkinData * Data,
-                     ctltest::TFakeFormLink & Link) {
-    auto* control = new C(Form);
-    control->SetParent(Form);
-    control->SetBounds(10, 10, Width, Height);
-    control->SetCaption("Option");
-    const HWND w = control->Handle();
-    const TWndMethod ownMethod = control->WindowProc;
-    const LONG_PTR ownProc = GetWindowLongPtrA(w, GWLP_WNDPROC);
-    voded::test::MemoryDib before(Width, Height), skinned(Width, Height), after(Width, Height);
-    SendMessageA(w, WM_PAINT, reinterpret_cast<WPARAM>(before.Dc()), 0);
-    auto cycle = [&] {
-      auto* skin = new S(control);
-      skin->Init(&Link, Data, nullptr, false);
-      skinned.Fill(RGB(0, 0, 0));
-      SendMessageA(w, WM_PAINT, reinterpret_cast<WPARAM>(skinned.Dc()), 0);
-      skin->Unsubclass();
-      delete skin;
+    TForm* host = form.get();
+    auto prepare = [host](TButtonControl* Control) {
+      Control->SetParent(host);
+      Control->SetBounds(10, 10, Width, Height);
+      Control->SetCaption("Option");
     };
-    cycle();  // objects made once per process exist from here on
-    const voded::test::GdiLeakScope gdi;
-    cycle();
-    EXPECT_FALSE(ctltest::SamePixels(before, skinned));
-    EXPECT_TRUE(gdi.NothingGrew());
-    EXPECT_TRUE(control->WindowProc == ownMethod);
-    EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), ownProc);
-    HRGN probe = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetWindowRgn(w, probe), ERROR);
-    DeleteObject(probe);
-    SendMessageA(w, WM_PAINT, reinterpret_cast<WPARAM>(after.Dc()), 0);
-    EXPECT_TRUE(ctltest::SamePixels(before, after));
-    (void)Test;
-    delete control;
+    ctltest::ExpectSystemLook<TSkinCheckBox, TCheckBox>(host, prepare, data.get(), link);
+    ctltest::ExpectSystemLook<TSkinRadioButton, TRadioButton>(host, prepare, data.get(), link);
   }
 
   TEST_F(CheckSkinTest, UnskinnedAtRunTimeGivesTheSystemLookAndTheGdiCountBack) {
     {
       SCOPED_TRACE("check box");
-      SkinAndUnskin<TCheckBox, TSkinCheckBox>(this, form.get(), data.get(), link);
+      ctltest::ExpectUnskinRestores<TSkinCheckBox>(Make<TCheckBox>(), data.get(), link);
     }
     {
       SCOPED_TRACE("radio button");
-      SkinAndUnskin<TRadioButton, TSkinRadioButton>(this, form.get(), data.get(), link);
+      ctltest::ExpectUnskinRestores<TSkinRadioButton>(Make<TRadioButton>(), data.get(), link);
     }
   }
 

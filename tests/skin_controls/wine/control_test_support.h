@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "Forms.h"
+#include "Winsubclass.h"
+#include "gdi_counter.h"
 #include "memory_dib.h"
 #include "SkinFormLink.h"
 
@@ -73,6 +76,60 @@ inline bool SamePixels(const voded::test::MemoryDib& A, const voded::test::Memor
     for (int x = 0; x < A.Width(); ++x)
       if (A.At(x, y) != B.At(x, y)) return false;
   return true;
+}
+
+// The control's own paint into Dib (cleared to black first).
+inline void PaintInto(HWND Window, voded::test::MemoryDib& Dib) {
+  Dib.Fill(RGB(0, 0, 0));
+  SendMessageA(Window, WM_PAINT, reinterpret_cast<WPARAM>(Dib.Dc()), 0);
+}
+
+// Skins Control with a new S, paints, and unskins it the way the form skin does (Unsubclass,
+// then free). Expects the skin to have changed the look, and afterwards the control's own
+// procedures, no window region, its own look and the GDI objects it started with.
+template <class S>
+void ExpectUnskinRestores(TWinControl* Control, TSkinData* Data, TFakeFormLink& Link) {
+  const HWND w = Control->Handle();
+  const TWndMethod ownMethod = Control->WindowProc;
+  const LONG_PTR ownProc = GetWindowLongPtrA(w, GWLP_WNDPROC);
+  const int width = Control->Width(), height = Control->Height();
+  voded::test::MemoryDib before(width, height), skinned(width, height), after(width, height);
+  PaintInto(w, before);
+  const auto cycle = [&] {
+    auto* skin = new S(Control);
+    skin->Init(&Link, Data, nullptr, false);
+    PaintInto(w, skinned);
+    skin->Unsubclass();
+    delete skin;
+  };
+  cycle();  // objects made once per process exist from here on
+  const voded::test::GdiLeakScope gdi;
+  cycle();
+  EXPECT_FALSE(SamePixels(before, skinned)) << "the skin did not paint";
+  EXPECT_TRUE(gdi.NothingGrew());
+  EXPECT_TRUE(Control->WindowProc == ownMethod);
+  EXPECT_EQ(GetWindowLongPtrA(w, GWLP_WNDPROC), ownProc);
+  HRGN probe = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(w, probe), ERROR);
+  DeleteObject(probe);
+  PaintInto(w, after);
+  EXPECT_TRUE(SamePixels(before, after));
+}
+
+// Two controls of class C made alike by Prepare (which sets their parent and bounds), one
+// skinned with S from Data: both paint the same, the system's own look.
+template <class S, class C>
+void ExpectSystemLook(TComponent* Owner, const std::function<void(C*)>& Prepare, TSkinData* Data,
+                      TFakeFormLink& Link) {
+  C twin(Owner), skinned(Owner);
+  Prepare(&twin);
+  Prepare(&skinned);
+  auto* skin = new S(&skinned);  // freed with the control
+  skin->Init(&Link, Data, nullptr, false);
+  voded::test::MemoryDib a(twin.Width(), twin.Height()), b(twin.Width(), twin.Height());
+  PaintInto(twin.Handle(), a);
+  PaintInto(skinned.Handle(), b);
+  EXPECT_TRUE(SamePixels(a, b));
 }
 
 }  // namespace ctltest

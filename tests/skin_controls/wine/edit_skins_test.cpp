@@ -11,6 +11,7 @@
 #include "GdiHandles.h"
 #include "Messages.h"
 #include "SkinMessages.h"
+#include "SkinRanges.h"
 #include "SkinEdits.h"
 #include "StdCtrls.h"
 #include "control_test_support.h"
@@ -166,6 +167,26 @@ TEST_F(EditSkinTest, SignedClientPaintIsAnsweredWithTheSignature) {
                          SkinSignature),
             SkinSignature);
   EXPECT_EQ(dib.At(50, 12), ColorToRGB(clWindow));  // the edit painted its background
+}
+
+// An up-down control inside the edit gets its own skin at the edit's first paint, once.
+TEST_F(EditSkinTest, UpDownInsideTheEditGetsItsSkin) {
+  data->SkinControls = TSkinControlTypes{xcEdit, xcSpin};
+  auto* edit = Add<TEdit>(100, 24);
+  auto* skin = Skin<TSkinEdit>(edit);
+  const HWND spin = CreateWindowExA(0, "msctls_updown32", nullptr, WS_CHILD | WS_VISIBLE, 80, 0,
+                                    16, 20, edit->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(spin, nullptr);
+  MemoryDib dib(100, 24);
+  SendMessageA(edit->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+  auto* upDown = dynamic_cast<TSkinUpDown*>(skin->FUpDown);
+  ASSERT_NE(upDown, nullptr);
+  EXPECT_TRUE(upDown->FInEdit);
+  EXPECT_EQ(upDown->FHandle, spin);
+  SendMessageA(edit->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+  EXPECT_EQ(skin->FUpDown, upDown);
+  EXPECT_EQ(SendMessageA(spin, CN_SkinQuery, 0, 0), 1);
+  delete edit;
 }
 
 // --- Combo boxes --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ControlMapping.h"
+#include "ComCtrls.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Controls.h"
@@ -34,7 +35,6 @@ FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
 FAKE_CLASS(THeaderControl, TWinControl)
-FAKE_CLASS(TUpDown, TWinControl)
 FAKE_CLASS(TPlainWindowed, TWinControl)
 FAKE_CLASS(TDcEdit, TWinControl)
 
