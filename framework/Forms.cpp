@@ -805,6 +805,7 @@ void RegisterFrameworkClasses() {
   add(TProgressBar::StaticClass());
   add(TTrackBar::StaticClass());
   add(TUpDown::StaticClass());
+  add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
 }

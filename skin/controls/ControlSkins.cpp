@@ -4,6 +4,7 @@
 #include <array>
 
 #include "SkinButtons.h"
+#include "SkinScrollbar.h"
 #include "SkinEdits.h"
 #include "SkinChecks.h"
 #include "SkinRanges.h"
@@ -29,6 +30,8 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
   creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
   creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::DateTime)] = &Make<TSkinDateTime>;

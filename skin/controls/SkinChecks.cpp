@@ -102,10 +102,10 @@ void DrawGlyphAndCaption(TSkinControl& Skin, HDC DC, const RECT& Rect, bool Radi
   SetTextColor(DC, oldText);
 }
 
-// The skin paints instead of the control (FMode 1); a transparent one erases with the
-// parent's image. Handled false: the base's answer stands.
-bool PaintMessages(TSkinControl& Skin, TMessage& Message, bool Transparent, bool& Handled) {
-  Handled = true;
+// The base's handling first; then the skin paints instead of the control (FMode 1) and a
+// transparent one erases with the parent's image.
+bool CheckBeforeProc(TSkinControl& Skin, TMessage& Message, bool Transparent) {
+  const bool base = Skin.TSkinControl::BeforeProc(Message);
   switch (Message.Msg) {
     case WM_PAINT:
     case WM_PRINT:
@@ -119,8 +119,15 @@ bool PaintMessages(TSkinControl& Skin, TMessage& Message, bool Transparent, bool
     default:
       break;
   }
-  Handled = false;
-  return true;
+  return base;
+}
+
+// After the base's attach: the skin paints a framework control when it has the picture.
+void CheckAttached(TSkinControl& Skin, bool Radio, bool& Transparent) {
+  Skin.FMode = 0;
+  if (!Skin.FControl) return;
+  Skin.FMode = PaintMode(Skin, Radio);
+  Transparent = ParentBackgroundWanted(Skin.FControl, Skin.FSkinData);
 }
 
 // Messages after which the system button has drawn itself straight to the screen.
@@ -139,10 +146,15 @@ bool RepaintAfter(UINT Msg) {
   }
 }
 
-// A skin without the picture: the control paints itself again from now on.
-void DropToSystemLook(TSkinControl& Skin) {
+// The strip to draw; nullptr when there is nothing to draw. A skin whose picture went empty
+// lets the control paint itself again from now on.
+TBitmap* DrawableStrip(TSkinControl& Skin, bool Radio) {
+  TBitmap* strip = Strip(Skin.FSkinData, Radio);
+  if (!strip || !Skin.FHandle) return nullptr;
+  if (!strip->Empty()) return strip;
   Skin.FMode = 0;
-  if (Skin.FHandle) InvalidateRect(Skin.FHandle, nullptr, TRUE);
+  InvalidateRect(Skin.FHandle, nullptr, TRUE);
+  return nullptr;
 }
 
 }  // namespace
@@ -202,18 +214,12 @@ TSkinCheckBox::~TSkinCheckBox() = default;
 void TSkinCheckBox::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
                          bool ChangeColor) {
   TSkinControl::Init(SkinForm, SkinData, Canvas, ChangeColor);
-  FMode = 0;
   FLastCheck = 0;
-  if (!FControl) return;
-  FMode = PaintMode(*this, false);
-  FTransparent = ParentBackgroundWanted(FControl, FSkinData);
+  CheckAttached(*this, false, FTransparent);
 }
 
 bool TSkinCheckBox::BeforeProc(TMessage& Message) {
-  const bool base = TSkinControl::BeforeProc(Message);
-  bool handled = false;
-  const bool next = PaintMessages(*this, Message, FTransparent, handled);
-  return handled ? next : base;
+  return CheckBeforeProc(*this, Message, FTransparent);
 }
 
 void TSkinCheckBox::AfterProc(TMessage& Message) {
@@ -229,12 +235,7 @@ void TSkinCheckBox::AfterProc(TMessage& Message) {
 }
 
 void TSkinCheckBox::DrawControl(HDC DC, const RECT& Rect) {
-  TBitmap* strip = Strip(FSkinData, false);
-  if (!strip || !FHandle) return;
-  if (strip->Empty()) {
-    DropToSystemLook(*this);
-    return;
-  }
+  if (!DrawableStrip(*this, false)) return;
   TCheckFacts facts;
   facts.ButtonState = static_cast<UINT>(SendMessageA(FHandle, BM_GETSTATE, 0, 0));
   if (FControl) {
@@ -257,17 +258,11 @@ TSkinRadioButton::~TSkinRadioButton() = default;
 void TSkinRadioButton::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
                             bool ChangeColor) {
   TSkinControl::Init(SkinForm, SkinData, Canvas, ChangeColor);
-  FMode = 0;
-  if (!FControl) return;
-  FMode = PaintMode(*this, true);
-  FTransparent = ParentBackgroundWanted(FControl, FSkinData);
+  CheckAttached(*this, true, FTransparent);
 }
 
 bool TSkinRadioButton::BeforeProc(TMessage& Message) {
-  const bool base = TSkinControl::BeforeProc(Message);
-  bool handled = false;
-  const bool next = PaintMessages(*this, Message, FTransparent, handled);
-  return handled ? next : base;
+  return CheckBeforeProc(*this, Message, FTransparent);
 }
 
 void TSkinRadioButton::AfterProc(TMessage& Message) {
@@ -278,12 +273,7 @@ void TSkinRadioButton::AfterProc(TMessage& Message) {
 }
 
 void TSkinRadioButton::DrawControl(HDC DC, const RECT& Rect) {
-  TBitmap* strip = Strip(FSkinData, true);
-  if (!strip || !FHandle) return;
-  if (strip->Empty()) {
-    DropToSystemLook(*this);
-    return;
-  }
+  if (!DrawableStrip(*this, true)) return;
   bool checked = (SendMessageA(FHandle, BM_GETCHECK, 0, 0) & BST_CHECKED) != 0;
   if (FControl && PropType(FControl, "Checked") == tkEnumeration)
     checked = LowerCase(GetEnumProperty(FControl, "Checked")) == "true";

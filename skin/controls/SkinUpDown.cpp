@@ -94,9 +94,6 @@ void TSkinUpDown::DrawControl(HDC DC, const RECT& Rect) {
   HDC dc = buffer.Canvas()->Handle();
   FillColor(dc, RECT{0, 0, w, h}, FSkinData->Colors[csButtonFace]);
 
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  ScreenToClient(FHandle, &cursor);
   FEnabled = (GetWindowLongEx(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
   const bool horizontal = Horizontal(*this);
   const int half = horizontal ? w / 2 : h / 2;
@@ -108,10 +105,16 @@ void TSkinUpDown::DrawControl(HDC DC, const RECT& Rect) {
     const int mouse = FState.Contains(scDown)      ? StatePressed
                       : FState.Contains(scMouseIn) ? StateHot
                                                    : StateNormal;
-    // Only the one coordinate counts: a cursor outside still picks the nearer side.
-    const bool onFirst = (horizontal ? cursor.x : cursor.y) < half;
-    firstState = onFirst ? mouse : StateNormal;
-    secondState = onFirst ? StateNormal : mouse;
+    firstState = secondState = StateNormal;
+    if (mouse != StateNormal) {
+      // Asked only when it matters: the cursor's position is slow to get under Wine.
+      // Only the one coordinate counts: a cursor outside still picks the nearer side.
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      ScreenToClient(FHandle, &cursor);
+      const bool onFirst = (horizontal ? cursor.x : cursor.y) < half;
+      (onFirst ? firstState : secondState) = mouse;
+    }
   }
   DrawSkinButton(dc, first, firstState, horizontal ? 2 : 0);
   DrawSkinButton(dc, second, secondState, horizontal ? 3 : 1);

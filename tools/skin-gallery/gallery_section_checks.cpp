@@ -1,5 +1,5 @@
 // The check section: check boxes unchecked, checked, grayed, focused and disabled (both
-// ways); radio buttons in a group of two, and disabled.
+// ways); radio buttons in pairs, enabled and disabled; a radio group of two columns.
 #include "ExtCtrls.h"
 #include "StdCtrls.h"
 #include "gallery_sections.h"
@@ -45,13 +45,21 @@ int AddCheckSection(TWinControl* Parent, int Left, int Top) {
   CheckBox(Parent, "Disabled", cbGrayed, Left + 172, Top + 24)->SetEnabled(false);
 
   // Each pair of radio buttons sits on a panel of its own, so that both pairs show one checked.
-  TPanel* group = Holder(Parent, Left, Top + 48);
-  RadioButton(group, "One", 0, 0);
-  RadioButton(group, "Two", 86, 0)->SetChecked(true);
+  TPanel* pair = Holder(Parent, Left, Top + 48);
+  RadioButton(pair, "One", 0, 0);
+  RadioButton(pair, "Two", 86, 0)->SetChecked(true);
   TPanel* off = Holder(Parent, Left + 172, Top + 48);
   RadioButton(off, "Disabled", 0, 0)->SetEnabled(false);
   TRadioButton* on = RadioButton(off, "Disabled", 86, 0);
   on->SetChecked(true);
   on->SetEnabled(false);
-  return 70;
+
+  auto* group = new TRadioGroup(Parent);
+  group->SetParent(Parent);
+  group->SetBounds(Left, Top + 72, 340, 62);
+  group->SetCaption("Radio group");
+  group->SetColumns(2);
+  for (const char* item : {"First", "Second", "Third", "Fourth"}) group->Items()->Add(item);
+  group->SetItemIndex(2);
+  return 136;
 }

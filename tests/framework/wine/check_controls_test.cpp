@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
@@ -154,6 +155,57 @@ TEST_F(CheckControlsTest, FormDescriptionSetsTheirProperties) {
   EXPECT_FALSE(two->Checked());
   EXPECT_EQ(WindowCheck(check), BST_INDETERMINATE);
   EXPECT_EQ(WindowCheck(one), BST_CHECKED);
+}
+
+constexpr char kGroupDescription[] = R"(object GroupForm: TForm
+  object Group1: TRadioGroup
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    Caption = 'Speed'
+    Columns = 2
+    ItemIndex = 1
+    Items.Strings = (
+      'Slow'
+      'Medium'
+      'Fast'
+      'Rapid')
+  end
+end
+)";
+
+TEST_F(CheckControlsTest, RadioGroupMakesAButtonPerItemAndFollowsClicks) {
+  RegisterFrameworkClasses();
+  TForm described(nullptr);
+  described.ReadFormText(kGroupDescription);
+  auto* group = dynamic_cast<TRadioGroup*>(described.FindComponent("Group1"));
+  ASSERT_NE(group, nullptr);
+  group->OnClick = MakeMethod<&CheckControlsTest::Clicked>(this);
+  ASSERT_EQ(group->ButtonCount(), 4);
+  const char* captions[] = {"Slow", "Medium", "Fast", "Rapid"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(group->Buttons(i)->Caption(), captions[i]);
+    EXPECT_EQ(group->Buttons(i)->Parent(), group);
+    EXPECT_EQ(group->Buttons(i)->Checked(), i == 1) << "button " << i;
+  }
+  // Two columns of two: the third item starts the second column.
+  EXPECT_EQ(group->Buttons(2)->Top(), group->Buttons(0)->Top());
+  EXPECT_GT(group->Buttons(2)->Left(), group->Buttons(0)->Left() + 50);
+  EXPECT_GT(group->Buttons(1)->Top(), group->Buttons(0)->Top());
+
+  Click(group->Buttons(3));
+  EXPECT_EQ(group->ItemIndex(), 3);
+  EXPECT_EQ(clicks, 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(WindowCheck(group->Buttons(i)), i == 3) << "button " << i;
+
+  group->SetItemIndex(0);
+  EXPECT_TRUE(group->Buttons(0)->Checked());
+  EXPECT_FALSE(group->Buttons(3)->Checked());
+  group->Items()->Delete(3);
+  EXPECT_EQ(group->ButtonCount(), 3);
+  group->SetItemIndex(7);  // beyond the items: none
+  EXPECT_EQ(group->ItemIndex(), -1);
 }
 
 }  // namespace

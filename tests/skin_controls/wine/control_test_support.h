@@ -1,6 +1,7 @@
 // Shared pieces of the control skin tests: a form-skin stand-in and a host window.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -47,6 +48,41 @@ inline std::unique_ptr<TForm> MakeHostForm() {
   form->HandleNeeded();
   return form;
 }
+
+// A hidden host form, an empty skin (to be filled by the test) and the form-skin stand-in;
+// controls are made on the form and skinned from that skin.
+class TControlSkinFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    form = MakeHostForm();
+    data = std::make_unique<TSkinData>(nullptr);
+    data->Empty = 0;
+  }
+  void TearDown() override { ReleaseCapture(); }
+
+  // A control of class C at (10, 10), W x H, on the form; Prepare runs before its window is
+  // made.
+  template <class C>
+  C* Make(int W, int H, const std::function<void(C*)>& Prepare = {}) {
+    auto* control = new C(form.get());
+    control->SetParent(form.get());
+    control->SetBounds(10, 10, W, H);
+    if (Prepare) Prepare(control);
+    control->HandleNeeded();
+    return control;
+  }
+  // A new S attached to Control (which owns it) from the fixture's skin.
+  template <class S>
+  S* Skin(TControl* Control) {
+    auto* skin = new S(Control);
+    skin->Init(&link, data.get(), nullptr, false);
+    return skin;
+  }
+
+  TFakeFormLink link;
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<TSkinData> data;
+};
 
 // A strip of frames side by side, each FrameW x FrameH and solid in its own colour, so that a
 // wrong frame shows at once.

@@ -45,12 +45,10 @@ std::unique_ptr<TDataSkinBorder> Strip(const char* Name, int W, int H,
   return object;
 }
 
-class RangeSkinTest : public ::testing::Test {
+class RangeSkinTest : public ctltest::TControlSkinFixture {
  protected:
   void SetUp() override {
-    form = ctltest::MakeHostForm();
-    data = std::make_unique<TSkinData>(nullptr);
-    data->Empty = 0;
+    TControlSkinFixture::SetUp();
     data->Colors[csButtonFace] = Face;
     data->Progress = Strip("Progress", 10, 8, {Empty, Filled});
     data->Progress->FrameCount = 2;
@@ -63,27 +61,6 @@ class RangeSkinTest : public ::testing::Test {
     data->UpDownVert = Strip("UpDown.Vert", 10, 10, VertColours);
     data->UpDownHorz = Strip("UpDown.Horz", 10, 10, HorzColours);
   }
-  void TearDown() override { ReleaseCapture(); }
-
-  template <class C>
-  C* Make(int W, int H, const std::function<void(C*)>& Prepare = {}) {
-    auto* control = new C(form.get());
-    control->SetParent(form.get());
-    control->SetBounds(10, 10, W, H);
-    if (Prepare) Prepare(control);
-    control->HandleNeeded();
-    return control;
-  }
-  template <class S>
-  S* Skin(TControl* Control) {
-    auto* skin = new S(Control);
-    skin->Init(&link, data.get(), nullptr, false);
-    return skin;
-  }
-
-  ctltest::TFakeFormLink link;
-  std::unique_ptr<TForm> form;
-  std::unique_ptr<TSkinData> data;
 };
 
 // The filled length in pixels of a 100-pixel bar, worked out by hand for each range.
@@ -124,6 +101,56 @@ TEST_F(RangeSkinTest, ProgressFillsItsShareOfTheRange) {
       }
       delete bar;
     }
+  }
+}
+
+// Chunk style: chunks of [Progress.Chunk] over the filled half of a 100 x 16 bar, tiled
+// unscaled from x = 2, or one strip stretched from (2, 2) to 2 pixels short of the bottom.
+TEST_F(RangeSkinTest, ProgressChunksCoverTheFilledPart) {
+  constexpr COLORREF ChunkLeft = RGB(250, 120, 0), ChunkRight = RGB(120, 0, 250);
+  data->Progress = Strip("Progress", 10, 8, {Empty});
+  data->Progress->Style = 1;
+  data->ProgressChunk = Strip("Progress.Chunk", 3, 10, {ChunkLeft, ChunkRight});
+  struct TPoint {
+    int X, Y;
+    COLORREF Colour;
+  };
+  struct TCase {
+    int Tile;
+    std::vector<TPoint> Points;
+  };
+  const TCase cases[] = {
+      // Chunks 6 wide from x = 2, rows 3 to 12: left half, right half, the next chunk.
+      {1,
+       {{2, 8, ChunkLeft},
+        {4, 8, ChunkLeft},
+        {5, 8, ChunkRight},
+        {8, 8, ChunkLeft},
+        {51, 8, ChunkLeft},
+        {52, 8, Empty},
+        {30, 2, Empty},
+        {30, 13, Empty}}},
+      // One strip 50 wide from x = 2, rows 2 to 13, its halves stretched.
+      {0,
+       {{2, 2, ChunkLeft},
+        {26, 8, ChunkLeft},
+        {27, 8, ChunkRight},
+        {51, 13, ChunkRight},
+        {52, 8, Empty},
+        {30, 1, Empty},
+        {30, 14, Empty}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tile ? "tiled" : "stretched");
+    data->ProgressChunk->Tile = c.Tile;
+    auto* bar = Make<TProgressBar>(100, 16);
+    Skin<TSkinProgress>(bar);
+    SendMessageA(bar->Handle(), PBM_SETPOS, 50, 0);
+    voded::test::MemoryDib dib(100, 16);
+    ctltest::PaintInto(bar->Handle(), dib);
+    for (const TPoint& p : c.Points)
+      EXPECT_EQ(dib.At(p.X, p.Y), p.Colour) << "at " << p.X << ", " << p.Y;
+    delete bar;
   }
 }
 
@@ -240,6 +267,35 @@ TEST_F(RangeSkinTest, UpDownButtonsShowTheirFrames) {
     if (c.Press) SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(local.x, local.y));
     delete updown;
   }
+}
+
+// An up-down control that an edit skin found inside its edit: 3 pixels clear of the edit's
+// top, bottom and right edges (its skinned border lies there), and white where it does not draw.
+TEST_F(RangeSkinTest, UpDownInsideAnEditKeepsClearOfItsBorder) {
+  auto* edit = Make<TEdit>(80, 24, [](TEdit* e) { e->SetBorderStyle(bsNone); });
+  EnsureCommonControl(ICC_UPDOWN_CLASS);
+  const HWND window = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE, 63, 0, 17, 24,
+                                      edit->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  auto* skin = new TSkinUpDown(form.get());
+  skin->FInEdit = true;
+  skin->Inithwnd(window, data.get(), nullptr, &link);
+  SetCursorPos(0, 0);
+  voded::test::MemoryDib dib(17, 24);
+  ctltest::PaintInto(window, dib);
+  struct TPoint {
+    int X, Y;
+    COLORREF Colour;
+  };
+  // Buttons in rows 3 to 20 and columns 0 to 13: the upper one 9 rows high.
+  const TPoint points[] = {{6, 1, clWhite},         {6, 22, clWhite},
+                           {15, 10, clWhite},       {6, 4, VertColours[0]},
+                           {6, 11, VertColours[0]}, {6, 12, VertColours[4]},
+                           {6, 20, VertColours[4]}, {13, 8, VertColours[0]}};
+  for (const TPoint& p : points)
+    EXPECT_EQ(dib.At(p.X, p.Y), p.Colour) << "at " << p.X << ", " << p.Y;
+  delete skin;
+  DestroyWindow(window);
 }
 
 TEST_F(RangeSkinTest, UpDownArrowsChangeTheBuddysValue) {
