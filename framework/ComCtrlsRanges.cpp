@@ -170,7 +170,8 @@ void TTrackBar::SetPosition(int Value) {
 void TTrackBar::SetOrientation(TTrackBarOrientation Value) {
   if (FOrientation == Value) return;
   FOrientation = Value;
-  SetBounds(Left(), Top(), Height(), Width());  // a bar turned on its side
+  // A bar turned on its side; a description gives the size it already has.
+  if (!ComponentState().Contains(csLoading)) SetBounds(Left(), Top(), Height(), Width());
   if (HandleAllocated()) RecreateWnd();
 }
 

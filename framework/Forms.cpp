@@ -797,6 +797,7 @@ void RegisterFrameworkClasses() {
   add(TMenuItem::StaticClass());
   add(TImageList::StaticClass());
   add(TGroupBox::StaticClass());
+  add(TBitBtn::StaticClass());
   add(TMemo::StaticClass());
   add(TListBox::StaticClass());
   add(TScrollBar::StaticClass());

@@ -18,6 +18,13 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// Variant 1: the picture sits in the "PngImage" property.
+TSkinControl* MakeBitButton(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinBitButton(Owner);
+  if (Variant == 1) skin->FPictureProperty = "PngImage";
+  return skin;
+}
+
 // The image mode rides in Variant.
 TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
   auto* skin = new TSkinObjImage(Owner);
@@ -30,6 +37,8 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::BitButton)] = &MakeBitButton;
+  creators[static_cast<std::size_t>(TControlSkinKind::MenuButton)] = &Make<TSkinMenuButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
   creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
   creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;

@@ -49,9 +49,11 @@ TDataSkinButton* TSkinButton::ButtonImage() const {
 bool TSkinButton::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
+      if (!ButtonImage()) return true;  // no [Buttons] picture: the button's own look
       WMPaint(Message);
       return false;
     case WM_ERASEBKGND:
+      if (!ButtonImage()) return true;
       Message.Result = 1;
       return false;
     case WM_LBUTTONDOWN:

@@ -78,7 +78,12 @@ void TVuvAdidForm::CreateSysbtn() {
     auto button = std::make_unique<TWinSysButton>(this, data.get());
     button->FEnabled = 1;
     if (IsIconAction(data->Action)) {
-      GetIcon(FIconBitmap.get());
+      // The manager may skin a window of another thread from its own; that window's icon is
+      // taken on its own thread at CN_SkinActive, only the size is needed now.
+      if (GetWindowThreadProcessId(FHandle, nullptr) == GetCurrentThreadId())
+        GetIcon(FIconBitmap.get());
+      else
+        SizeIconBitmap(FIconBitmap.get());
       if (data->Bitmap->Empty()) data->Bitmap->Assign(FIconBitmap.get());
       if (FSkinData->AppIcon->Empty()) FSkinData->AppIcon->Assign(FIconBitmap.get());
       data->FrameCount = 1;

@@ -19,6 +19,15 @@ class TBkModeScope {
   int FSaved;
 };
 
+// The window's icon of one size. The manager may skin a window of another thread from its
+// own: a window whose thread does not answer gives no icon rather than a hang.
+HICON AskIcon(HWND Window, WPARAM Size) {
+  DWORD_PTR icon = 0;
+  if (!SendMessageTimeoutA(Window, WM_GETICON, Size, 0, SMTO_ABORTIFHUNG, 1000, &icon))
+    return nullptr;
+  return reinterpret_cast<HICON>(icon);
+}
+
 }  // namespace
 
 void TVuvAdidForm::DrawLine(TCanvas* Canvas, const RECT& Rect) {
@@ -95,18 +104,22 @@ void TVuvAdidForm::CreateCaptionFont() {
     FCaptionFont->SetLogFont(m.Metrics.lfCaptionFont);
 }
 
-void TVuvAdidForm::GetIcon(TBitmap* Bitmap) {
+void TVuvAdidForm::SizeIconBitmap(TBitmap* Bitmap) {
   const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
   FIconSize = cx;
+  if (!Bitmap) return;
+  Bitmap->SetSize(cx, cy);
+  // Without an icon nothing shows: the bitmap starts as the transparent key.
+  Bitmap->Canvas()->Brush()->SetColor(SkinKeyColor);
+  Bitmap->Canvas()->FillRect(RECT{0, 0, cx, cy});
+}
+
+void TVuvAdidForm::GetIcon(TBitmap* Bitmap) {
+  const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
   FIconCopy.Reset();
-  if (Bitmap) {
-    Bitmap->SetSize(cx, cy);
-    // Without an icon nothing shows: the bitmap starts as the transparent key.
-    Bitmap->Canvas()->Brush()->SetColor(SkinKeyColor);
-    Bitmap->Canvas()->FillRect(RECT{0, 0, cx, cy});
-  }
-  FIcon = reinterpret_cast<HICON>(SendMessageA(FHandle, WM_GETICON, ICON_SMALL, 0));
-  if (!FIcon) FIcon = reinterpret_cast<HICON>(SendMessageA(FHandle, WM_GETICON, ICON_BIG, 0));
+  SizeIconBitmap(Bitmap);
+  FIcon = AskIcon(FHandle, ICON_SMALL);
+  if (!FIcon) FIcon = AskIcon(FHandle, ICON_BIG);
   // A window without an icon of its own shows its class icon, as the system caption does.
   if (!FIcon) FIcon = reinterpret_cast<HICON>(GetClassLongPtrA(FHandle, GCLP_HICONSM));
   if (!FIcon) FIcon = reinterpret_cast<HICON>(GetClassLongPtrA(FHandle, GCLP_HICON));

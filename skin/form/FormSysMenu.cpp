@@ -39,6 +39,22 @@ bool TVuvAdidForm::IsSystemMenu(HMENU Menu) const {
   return FSysMenuPopup && FSysMenuPopup->HandleAllocated() && Menu == FSysMenuPopup->Handle();
 }
 
+bool TVuvAdidForm::SkinsSystemMenu() const {
+  // Its items are drawn from the skin only where its menu window is skinned too.
+  return FSkinData && FSkinData->SkinControls.Contains(xcSystemMenu);
+}
+
+void TVuvAdidForm::SkinSysMenuItem(TMenuItem* Item) {
+  if (!SkinsSystemMenu()) return;
+  Item->OnDrawItem = MakeMethod<&TVuvAdidForm::DrawMenuItem>(this);
+  Item->OnMeasureItem = MakeMethod<&TVuvAdidForm::MeasureItemPop>(this);
+}
+
+bool TVuvAdidForm::SysMenuItemMessage(TMessage& Message) {
+  return FSysMenuPopup && FSysMenuPopup->IsOwnerDrawn() &&
+         FSysMenuPopup->DispatchItemMessage(Message);
+}
+
 void TVuvAdidForm::PopSysmenu(POINT P) {
   const DWORD now = GetTickCount();
   if (now - FLastPopupTick > static_cast<DWORD>(FDoubleClickTime)) {
@@ -77,6 +93,7 @@ void TVuvAdidForm::CreateSysmenu2() {
   if (!system) return;
   auto popup = std::make_unique<TPopupMenu>(nullptr);
   popup->SetTag(kSysMenuTag);
+  popup->SetOwnerDraw(SkinsSystemMenu());
   const int count = GetMenuItemCount(system);
   for (int i = 0; i < count; ++i) {
     char text[80] = {};
@@ -114,6 +131,7 @@ void TVuvAdidForm::CreateSysmenu2() {
         item->SetImageIndex(-1);
     }
     item->OnClick = MakeMethod<&TVuvAdidForm::DoSysMenu2>(this);
+    SkinSysMenuItem(item);
     // Any greyed or disabled bit greys the copy, also beside MFS_DEFAULT (Close carries it).
     if (info.fState & MFS_DISABLED) item->SetEnabled(false);
     if (info.fState & MFS_CHECKED) item->SetChecked(true);
@@ -125,6 +143,7 @@ void TVuvAdidForm::CreateSysmenu2() {
 void TVuvAdidForm::CreateSysmenu() {
   FSysMenuPopup = std::make_unique<TPopupMenu>(nullptr);
   FSysMenuPopup->SetTag(kSysMenuTag);
+  FSysMenuPopup->SetOwnerDraw(SkinsSystemMenu());
   AddSysMenuitem(" Restore ", kImageRestore);
   if (FFormIcons.Contains(sbiMax)) AddSysMenuitem(" Maximize ", kImageMaximize);
   if (FFormIcons.Contains(sbiMin)) AddSysMenuitem(" Minimize ", kImageMinimize);
@@ -140,6 +159,7 @@ void TVuvAdidForm::AddSysMenuitem(const String& Caption, int Tag) {
   item->SetTag(Tag);
   item->SetImageIndex(Tag);
   item->OnClick = MakeMethod<&TVuvAdidForm::DoSysMenu>(this);
+  SkinSysMenuItem(item);
   FSysMenuPopup->Items()->Add(item);
 }
 

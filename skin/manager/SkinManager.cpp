@@ -307,6 +307,12 @@ void TSkinManage::DropForm(TVuvAdidForm* Form) {
   if (Lists) Remove(Lists->Forms, Form);
 }
 
+void TSkinManage::FormDestroyed() {
+  // A watched thread's window announces its destruction at HCBT_DESTROYWND, which can reach
+  // this thread before the window's WM_NCDESTROY has marked its skin: purge again now.
+  if (FWindow) PostMessageA(FWindow, WM_MANAGER_PURGE, 0, 0);
+}
+
 void TSkinManage::DeleteForm2(HWND Window) {
   if (!Lists) return;
   auto& forms = Lists->Forms;
@@ -625,9 +631,13 @@ void TSkinManage::DeleteGraphicControl(TControl* Form, TControl* Control) {
 
 void TSkinManage::UpdateMenu(TControl* Form) {
   TVuvAdidForm* skin = SkinOfControl(*this, Form);
-  if (skin) skin->InitMainMenu(true);
+  if (!skin) return;
+  skin->InitMainMenu(true);
+  skin->InitPopMenu(true);
 }
 
 void TSkinManage::UpdateMainMenus() {
-  // The menu bar buttons come with the menu bar unit.
+  if (!Lists) return;
+  for (TVuvAdidForm* form : Lists->Forms)
+    if (form->FMenuBar && form->FState != fsDestroyed) form->UpdateMainMenu();
 }

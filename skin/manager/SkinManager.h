@@ -84,6 +84,7 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   // Unskins and frees the entry of a framework form's window; false when nothing was freed.
   bool DeleteForm(HWND Window);
   void DeleteForm2(HWND Window) override;
+  void FormDestroyed() override;
   // Frees entries marked destroyed that this manager created.
   void DeleteDeleted();
   // Frees every entry marked destroyed.

@@ -21,4 +21,5 @@ std::span<const TGallerySection> GallerySections();
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
 int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
+int AddScrollSection(TWinControl* Parent, int Left, int Top);
 int AddEditSection(TWinControl* Parent, int Left, int Top);

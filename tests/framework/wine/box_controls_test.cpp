@@ -12,6 +12,8 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "TypInfo.h"
+#include "memory_dib.h"
 
 namespace {
 
@@ -72,6 +74,69 @@ end)");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Top() + panel->Height(), group->Height() - 1);
   EXPECT_EQ(panel->Left(), 1);
+}
+
+// A strip of three solid frames over a bottom row of the transparent colour.
+constexpr COLORREF kGlyphFrames[3] = {RGB(250, 120, 0), RGB(120, 0, 250), RGB(0, 120, 250)};
+constexpr int kGlyphSide = 8;
+
+void MakeGlyphStrip(TBitmap& Glyph) {
+  Glyph.SetSize(kGlyphSide * 3, kGlyphSide);
+  HDC dc = Glyph.Canvas()->Handle();
+  for (int f = 0; f < 3; ++f) {
+    const RECT face{f * kGlyphSide, 0, (f + 1) * kGlyphSide, kGlyphSide - 1};
+    const RECT key{f * kGlyphSide, kGlyphSide - 1, (f + 1) * kGlyphSide, kGlyphSide};
+    TOwnedBrush a(CreateSolidBrush(kGlyphFrames[f]));
+    TOwnedBrush b(CreateSolidBrush(RGB(0, 128, 128)));
+    FillRect(dc, &face, a.Get());
+    FillRect(dc, &key, b.Get());
+  }
+}
+
+TEST(BoxControls, BitButtonDrawsTheGlyphFrameOfItsState) {
+  auto form = FormFrom(R"(object F: TForm
+  object BitBtn1: TBitBtn
+    Left = 8
+    Top = 8
+    Width = 80
+    Height = 26
+    Caption = 'Run'
+    Layout = blGlyphTop
+    NumGlyphs = 3
+    Margin = 2
+  end
+end)");
+  auto* button = dynamic_cast<TBitBtn*>(form->FindComponent("BitBtn1"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(WindowClass(button->Handle()), "TBitBtn");
+  EXPECT_EQ(GetWindowLongPtrA(button->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+  EXPECT_EQ(button->Layout(), blGlyphTop);
+  EXPECT_EQ(button->Margin(), 2);
+  EXPECT_EQ(GetEnumProp(button, "Layout"), "blGlyphTop");
+  // Being the default button keeps it drawn by its owner.
+  button->SetDefault(true);
+  EXPECT_EQ(GetWindowLongPtrA(button->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+
+  TBitmap glyph;
+  MakeGlyphStrip(glyph);
+  button->SetGlyph(&glyph);
+  struct TCase {
+    bool Enabled;
+    int Frame;
+  };
+  for (const TCase c : {TCase{true, 0}, TCase{false, 1}}) {
+    SCOPED_TRACE(c.Enabled ? "enabled" : "disabled");
+    button->SetEnabled(c.Enabled);
+    voded::test::MemoryDib dib(80, 26);
+    SendMessageA(button->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    const RECT all{0, 0, 80, 26};
+    for (int f = 0; f < 3; ++f)
+      EXPECT_EQ(dib.Count(all, kGlyphFrames[f]), f == c.Frame ? kGlyphSide * (kGlyphSide - 1) : 0)
+          << "frame " << f + 1;
+  }
+  // A glyph count below 1 counts as 1.
+  SetOrdProp(button, "NumGlyphs", 0);
+  EXPECT_EQ(button->NumGlyphs(), 1);
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ constexpr char kDescription[] = R"(object RangeForm: TForm
     Orientation = pbVertical
   end
   object Track1: TTrackBar
+    Width = 30
+    Height = 120
+    Orientation = trVertical
     Max = 8
     Position = 6
     TickStyle = tsNone
@@ -148,6 +151,9 @@ TEST_F(RangeControlsTest, FormDescriptionSetsTheirProperties) {
   EXPECT_EQ(SendMessageA(track->Handle(), TBM_GETPOS, 0, 0), 6);
   EXPECT_EQ(SendMessageA(track->Handle(), TBM_GETRANGEMAX, 0, 0), 8);
   EXPECT_NE(GetWindowLongPtrA(track->Handle(), GWL_STYLE) & TBS_NOTICKS, 0);
+  EXPECT_NE(GetWindowLongPtrA(track->Handle(), GWL_STYLE) & TBS_VERT, 0);
+  EXPECT_EQ(track->Width(), 30);  // the described size, not turned again
+  EXPECT_EQ(track->Height(), 120);
   EXPECT_EQ(spin->Position(), -2);
   EXPECT_NE(GetWindowLongPtrA(spin->Handle(), GWL_STYLE) & UDS_HORZ, 0);
 }

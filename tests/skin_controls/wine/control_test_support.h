@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Forms.h"
+#include "GdiHandles.h"
+#include "SkinFormLink.h"
+#include "Vuvadiddata.h"
 #include "Winsubclass.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
-#include "SkinFormLink.h"
 
 namespace ctltest {
 
@@ -112,6 +114,35 @@ inline bool SamePixels(const voded::test::MemoryDib& A, const voded::test::Memor
     for (int x = 0; x < A.Width(); ++x)
       if (A.At(x, y) != B.At(x, y)) return false;
   return true;
+}
+
+// The [Buttons] strip of the tests: five solid, distinct 8 x 8 frames, no margins, opaque.
+constexpr int ButtonFrameSide = 8;
+inline void MakeButtonStrip(TSkinData& Data) {
+  TDataSkinButton* b = Data.Buttons.get();
+  PaintSolidStrip(
+      *b->Bitmap, ButtonFrameSide, ButtonFrameSide,
+      {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200), RGB(200, 200, 30), RGB(30, 200, 200)});
+  b->FrameCount = 5;
+  b->Margins = RECT{0, 0, 0, 0};
+  b->Trans = 0;
+  Data.Empty = 0;
+}
+
+// The colour of [Buttons] frame Frame (from 1) as the skin's own bitmap holds it.
+inline COLORREF ButtonFrameColour(TSkinData& Data, int Frame) {
+  return StripColour(*Data.Buttons->Bitmap, ButtonFrameSide, Frame);
+}
+
+// What a window paints into a DIB of its window's size given to WM_PAINT (after an erase).
+inline std::unique_ptr<voded::test::MemoryDib> Picture(HWND Window) {
+  RECT r{};
+  GetWindowRect(Window, &r);
+  auto dib = std::make_unique<voded::test::MemoryDib>(r.right - r.left, r.bottom - r.top);
+  dib->Fill(RGB(1, 2, 3));
+  SendMessageA(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib->Dc()), 0);
+  SendMessageA(Window, WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
+  return dib;
 }
 
 // The control's own paint into Dib (cleared to black first).

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "ControlMapping.h"
-#include "ComCtrls.h"
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "Controls.h"
@@ -15,7 +14,7 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// Stand-ins for classes the framework does not have: only their names and ancestry matter here.
+// Stand-ins for classes the framework lacks: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
   class Name : public Parent {                            \
     VODED_DECLARE_CLASS(Name, Parent)                     \
@@ -28,7 +27,6 @@ FAKE_CLASS(TCustomTabControl, TWinControl)
 FAKE_CLASS(TPageControl, TCustomTabControl)
 FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
-FAKE_CLASS(TBitBtn, TButton)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)

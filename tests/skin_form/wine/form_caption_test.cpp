@@ -44,7 +44,7 @@ skintest::TTestSkin CaptionSkin() {
       "Top=t.bmp\r\nTopFrame=2\r\nBottom=b.bmp\r\nBottomFrame=2\r\n"
       "TextShift=16\r\nTextShiftVert=0\r\nTextRightClip=20\r\n"
       "[Colours]\r\nButtonFace=200 200 200\r\nTitleTextActive=240 240 16\r\n"
-      "TitleTextNoActive=240 240 16\r\n";
+      "TitleTextNoActive=240 240 16\r\nMenu=12 34 200\r\n";
   ini += button(0, "close.bmp", 24, 0, 0, 0);
   ini += button(1, "max.bmp", 44, 1, 2, 6);
   ini += button(2, "min.bmp", 64, 2, 8, 0);
@@ -439,6 +439,59 @@ TEST_F(CloseTest, SystemMenuCopyFollowsTheSystemMenuAndTheWindowState) {
   for (int i = 0; i < items->Count(); ++i)
     if (items->Items(i)->Tag() == SC_MINIMIZE) items->Items(i)->Click();
   EXPECT_EQ(TakePostedSysCommand(Window), static_cast<WPARAM>(SC_MINIMIZE));
+}
+
+TEST_F(CloseTest, CopyIsOwnerDrawnFromTheSkinOnlyWithTheSystemMenuMember) {
+  struct TCase {
+    const char* Name;
+    bool Member;
+  };
+  for (const TCase& c : {TCase{"with the member", true}, TCase{"without it", false}}) {
+    SCOPED_TRACE(c.Name);
+    if (c.Member)
+      Data->SkinControls.Include(xcSystemMenu);
+    else
+      Data->SkinControls.Exclude(xcSystemMenu);
+    SkinForm->CreateSysmenu2();
+    ASSERT_TRUE(SkinForm->FSysMenuPopup);
+    TPopupMenu* popup = SkinForm->FSysMenuPopup.get();
+    EXPECT_EQ(popup->IsOwnerDrawn(), c.Member);
+    TMenuItem* item = nullptr;
+    for (int i = 0; i < popup->Items()->Count(); ++i)
+      if (popup->Items()->Items(i)->Tag() == SC_MOVE) item = popup->Items()->Items(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(static_cast<bool>(item->OnDrawItem), c.Member);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(popup->Handle(), item->Command(), FALSE, &info));
+    EXPECT_EQ((info.fType & MFT_OWNERDRAW) != 0, c.Member) << "the system draws it otherwise";
+    if (!c.Member) continue;
+    // The window answers the item's messages for the copy: measured from its text, drawn
+    // on the skin's menu colour.
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = item->Command();
+    m.itemData = reinterpret_cast<ULONG_PTR>(item);
+    m.itemHeight = 16;
+    LRESULT measured = SendMessageA(Window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+    MemoryDib dib(200, 40);
+    dib.Fill(RGB(1, 2, 3));
+    DRAWITEMSTRUCT d{};
+    d.CtlType = ODT_MENU;
+    d.itemID = item->Command();
+    d.itemData = reinterpret_cast<ULONG_PTR>(item);
+    d.hDC = dib.Dc();
+    d.rcItem = RECT{0, 0, 200, 20};
+    d.hwndItem = reinterpret_cast<HWND>(popup->Handle());
+    SendMessageA(Window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
+    EXPECT_EQ(measured, 1);
+    // The item's own text and the room for a mark: wider than an entry of unknown text.
+    EXPECT_GT(m.itemWidth, 40u);
+    EXPECT_GT(m.itemHeight, 0u);
+    EXPECT_EQ(dib.At(198, 1), RGB(12, 34, 200)) << "the skin's menu colour";
+    EXPECT_EQ(dib.At(198, 30), RGB(1, 2, 3)) << "nothing below the item";
+  }
 }
 
 struct TMenuSeen {
