@@ -230,18 +230,66 @@ TEST(GdiCounter, ARegionGivenToSetWindowRgnIsNotReported) {
   EXPECT_TRUE(scope.NothingGrew());
 }
 
+// Each of the four ways to register a class hands its background brush to the class.
 TEST(GdiCounter, AClassBackgroundBrushBelongsToTheClass) {
-  const GdiLeakScope scope;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = CreateSolidBrush(RGB(7, 8, 9));
-  wc.lpszClassName = "voded_counter_brush_class";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  EXPECT_TRUE(scope.NothingGrew());
-  EXPECT_EQ(CurrentGdiTally().HandedOver(GdiKind::Brush) - scope.Start().HandedOver(GdiKind::Brush),
-            1);
-  UnregisterClassA(wc.lpszClassName, wc.hInstance);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const struct {
+    const char* what;
+    std::function<ATOM(HBRUSH)> registerClass;
+    std::function<void()> unregisterClass;
+  } cases[] = {
+      {"RegisterClassA",
+       [&](HBRUSH brush) {
+         WNDCLASSA wc{};
+         wc.lpfnWndProc = DefWindowProcA;
+         wc.hInstance = instance;
+         wc.hbrBackground = brush;
+         wc.lpszClassName = "voded_counter_brush_a";
+         return RegisterClassA(&wc);
+       },
+       [&] { UnregisterClassA("voded_counter_brush_a", instance); }},
+      {"RegisterClassW",
+       [&](HBRUSH brush) {
+         WNDCLASSW wc{};
+         wc.lpfnWndProc = DefWindowProcW;
+         wc.hInstance = instance;
+         wc.hbrBackground = brush;
+         wc.lpszClassName = L"voded_counter_brush_w";
+         return RegisterClassW(&wc);
+       },
+       [&] { UnregisterClassW(L"voded_counter_brush_w", instance); }},
+      {"RegisterClassExA",
+       [&](HBRUSH brush) {
+         WNDCLASSEXA wc{};
+         wc.cbSize = sizeof wc;
+         wc.lpfnWndProc = DefWindowProcA;
+         wc.hInstance = instance;
+         wc.hbrBackground = brush;
+         wc.lpszClassName = "voded_counter_brush_exa";
+         return RegisterClassExA(&wc);
+       },
+       [&] { UnregisterClassA("voded_counter_brush_exa", instance); }},
+      {"RegisterClassExW",
+       [&](HBRUSH brush) {
+         WNDCLASSEXW wc{};
+         wc.cbSize = sizeof wc;
+         wc.lpfnWndProc = DefWindowProcW;
+         wc.hInstance = instance;
+         wc.hbrBackground = brush;
+         wc.lpszClassName = L"voded_counter_brush_exw";
+         return RegisterClassExW(&wc);
+       },
+       [&] { UnregisterClassW(L"voded_counter_brush_exw", instance); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GdiLeakScope scope;
+    ASSERT_NE(c.registerClass(CreateSolidBrush(RGB(7, 8, 9))), 0);
+    EXPECT_TRUE(scope.NothingGrew());
+    EXPECT_EQ(
+        CurrentGdiTally().HandedOver(GdiKind::Brush) - scope.Start().HandedOver(GdiKind::Brush), 1);
+    c.unregisterClass();
+  }
 }
 
 TEST(GdiCounter, SharedAndStockHandlesAreNotCounted) {
