@@ -453,8 +453,10 @@ bool PatchImportTable() {
   return true;
 }
 
-// On first use of the counter: an executable that never asks is left as it was built.
-// VODED_GDI_COUNTER=off leaves the import table alone, to rule the counter out.
+// Before main, so that objects made by other statics' constructors are seen too (those made
+// earlier are not: their releases count as unmatched), and again on first use in case this
+// unit's statics are not set up yet. VODED_GDI_COUNTER=off leaves the import table alone, to
+// rule the counter out.
 void Install() {
   static const bool patched = [] {
     const char* setting = std::getenv("VODED_GDI_COUNTER");
@@ -465,6 +467,10 @@ void Install() {
   std::lock_guard<std::mutex> guard(s.lock);
   s.active = patched;
 }
+
+struct Installer {
+  Installer() { Install(); }
+} g_installer;
 
 }  // namespace
 
