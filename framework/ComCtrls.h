@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "Controls.h"
 
 // Registers the common control classes of Classes (ICC_* flags) once per process.
@@ -155,4 +157,91 @@ class TUpDown : public TWinControl {
   bool FWrap = false;
   bool FArrowKeys = true;
   bool FThousands = true;
+};
+
+// --- Status bars ------------------------------------------------------------------------------
+
+VODED_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
+VODED_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
+
+class TCustomStatusBar;
+
+// One part of a status bar: its text, width, alignment and bevel.
+class TStatusPanel : public TCollectionItem {
+  VODED_DECLARE_CLASS(TStatusPanel, TCollectionItem)
+ public:
+  explicit TStatusPanel(TCollection* Collection);
+
+  const String& Text() const { return FText; }
+  void SetText(const String& Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TStatusPanelBevel Bevel() const { return FBevel; }
+  void SetBevel(TStatusPanelBevel Value);
+  TStatusPanelStyle Style() const { return FStyle; }
+  void SetStyle(TStatusPanelStyle Value);
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+
+ private:
+  String FText;
+  int FWidth = 50;
+  TAlignment FAlignment = taLeftJustify;
+  TStatusPanelBevel FBevel = pbLowered;
+  TStatusPanelStyle FStyle = psText;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+};
+
+class TStatusPanels : public TOwnedCollection {
+  VODED_DECLARE_CLASS(TStatusPanels, TOwnedCollection)
+ public:
+  explicit TStatusPanels(TCustomStatusBar* Bar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int Index) const {
+    return static_cast<TStatusPanel*>(TCollection::Items(Index));
+  }
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  TCustomStatusBar* FBar;
+};
+
+// The system status bar (msctls_statusbar32): panels of given widths, the last one reaching
+// the right edge, or one simple panel.
+class TCustomStatusBar : public TWinControl {
+  VODED_DECLARE_CLASS(TCustomStatusBar, TWinControl)
+ public:
+  explicit TCustomStatusBar(TComponent* AOwner);
+  ~TCustomStatusBar() override;
+
+  TStatusPanels* Panels() const { return FPanels.get(); }
+  void SetPanels(TStatusPanels* Value);
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  const String& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const String& Value);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool Value);
+  // Hands the panels to the window.
+  void UpdatePanels();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+
+ private:
+  std::unique_ptr<TStatusPanels> FPanels;
+  bool FSimplePanel = false;
+  String FSimpleText;
+  bool FSizeGrip = true;
+};
+
+class TStatusBar : public TCustomStatusBar {
+  VODED_DECLARE_CLASS(TStatusBar, TCustomStatusBar)
+ public:
+  using TCustomStatusBar::TCustomStatusBar;
 };

@@ -798,6 +798,7 @@ void RegisterFrameworkClasses() {
   add(TImageList::StaticClass());
   add(TGroupBox::StaticClass());
   add(TBitBtn::StaticClass());
+  add(TStatusBar::StaticClass());
   add(TMemo::StaticClass());
   add(TListBox::StaticClass());
   add(TScrollBar::StaticClass());

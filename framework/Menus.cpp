@@ -501,6 +501,21 @@ bool TMenu::DispatchCommand(UINT Command) {
   return true;
 }
 
+bool TMenu::DispatchShortCut(int ShortCut) {
+  if (!(ShortCut & 0xFF)) return false;
+  TMenuItem* found = nullptr;
+  for (int i = 0; i < FItems->Count() && !found; ++i)
+    found = Find(
+        FItems->Items(i),
+        [](TMenuItem* m, const void* k) {
+          return m->Count() == 0 && m->Enabled() && m->ShortCut() == *static_cast<const int*>(k);
+        },
+        &ShortCut);
+  if (!found) return false;
+  found->Click();
+  return true;
+}
+
 bool TMenu::DispatchPopup(HMENU Menu) {
   TMenuItem* item = FindItemByHandle(Menu);
   if (!item) return false;

@@ -133,6 +133,8 @@ class TMenu : public TComponent {
   bool DispatchCommand(UINT Command);
   // Runs the OnClick of the item whose submenu is about to open; false when none.
   bool DispatchPopup(HMENU Menu);
+  // Runs the enabled item whose ShortCut is this key with the modifier bits; false when none.
+  bool DispatchShortCut(int ShortCut);
   TMenuItem* FindItemByCommand(UINT Command) const;
   TMenuItem* FindItemByHandle(HMENU Menu) const;
   // The item of this menu that Data points at (the item data of its Win32 entry), else nullptr;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "SkinBoxes.h"
 #include "SkinButtons.h"
 #include "SkinScrollbar.h"
 #include "SkinChecks.h"
@@ -38,6 +39,11 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::BitButton)] = &MakeBitButton;
   creators[static_cast<std::size_t>(TControlSkinKind::MenuButton)] = &Make<TSkinMenuButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Box)] = &Make<TSkinBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::BoxH)] = &Make<TSkinBoxH>;
+  creators[static_cast<std::size_t>(TControlSkinKind::GroupBox)] = &Make<TSkinGroupBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::StatusBar)] = &Make<TSkinStatusBar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Sizer)] = &Make<TSkinSizer>;
   creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
   creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
   creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;

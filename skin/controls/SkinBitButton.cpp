@@ -21,21 +21,6 @@ int BitButtonFrame(const TSkinControlStates& State, bool Focused, bool Enabled) 
 
 TSkinBitButton::TSkinBitButton(TComponent* AOwner) : TSkinButton(AOwner) {}
 
-int TSkinBitButton::PrepareBuffer(TDataSkinButton* Buttons, int Width, int Height) {
-  FFocused = GetFocus() == FHandle;
-  FEnabled = (GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
-  FCaption = FControl ? GetStringProp(FControl, "Caption") : ReadWindowText(FHandle);
-  const int frame = BitButtonFrame(FState, FFocused, FEnabled);
-  FBuffer->SetSize(Width, Height);
-  TCanvas* canvas = FBuffer->Canvas();
-  const RECT area{0, 0, Width, Height};
-  PaintBackground(FControl, canvas->Handle(), area);
-  DrawSkinMap(canvas->Handle(), area, Buttons, frame, Buttons->FrameCount);
-  if (auto* font = static_cast<TFont*>(GetObjProp(FControl, "Font", TFont::StaticClass())))
-    canvas->Font()->Assign(font);
-  return frame;
-}
-
 void TSkinBitButton::FinishPaint(HDC DC, const RECT& Rect, int Frame, SIZE GlyphSize,
                                  const std::function<void(TCanvas*, POINT)>& DrawPicture) {
   TCanvas* canvas = FBuffer->Canvas();
@@ -86,7 +71,7 @@ void TSkinBitButton::DrawControl(HDC DC, const RECT& Rect) {
     DrawPicControl(DC, Rect);
     return;
   }
-  const int frame = PrepareBuffer(buttons, w, h);
+  const int frame = ComposeFace(buttons, w, h, &BitButtonFrame);
   const int glyphIndex = frame == ButtonFramePressed ? 3 : frame == ButtonFrameDisabled ? 2 : 1;
 
   auto* glyph = static_cast<TBitmap*>(GetObjProp(FControl, "Glyph", TBitmap::StaticClass()));
@@ -121,7 +106,7 @@ void TSkinBitButton::DrawPicControl(HDC DC, const RECT& Rect) {
   if (!buttons || !FHandle) return;
   const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
   if (w < 1 || h < 1) return;
-  const int frame = PrepareBuffer(buttons, w, h);
+  const int frame = ComposeFace(buttons, w, h, &BitButtonFrame);
   auto* picture =
       static_cast<TGraphic*>(GetObjProp(FControl, FPictureProperty, TGraphic::StaticClass()));
   SIZE size{0, 0};

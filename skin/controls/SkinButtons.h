@@ -44,6 +44,11 @@ class TSkinButton : public TSkinControl {
   // The background of the buffer: the parent's image or the face colour.
   void PaintBackground(TControl* Control, HDC DC, const RECT& Rect);
   bool TransparentWanted(const TControl* Control) const;
+  // Reads focus, enabled state and caption, picks the frame with FrameOf and composes the
+  // background, that [Buttons] frame and the control's font in FBuffer (Width x Height).
+  // Returns the frame.
+  int ComposeFace(TDataSkinButton* Buttons, int Width, int Height,
+                  int (*FrameOf)(const TSkinControlStates&, bool, bool));
   // The space key held or let go: adds or removes scDown; false for other keys.
   bool TrackSpaceKey(const TMessage& Message);
 };
@@ -63,8 +68,6 @@ class TSkinBitButton : public TSkinButton {
   String FPictureProperty;
 
  private:
-  // Frame, buffer, background and font: what both paths share before the picture.
-  int PrepareBuffer(TDataSkinButton* Buttons, int Width, int Height);
   // Places Picture (GlyphSize) and the caption, draws the picture through DrawPicture and the
   // caption, and copies the buffer out.
   void FinishPaint(HDC DC, const RECT& Rect, int Frame, SIZE GlyphSize,

@@ -24,19 +24,9 @@ void TSkinMenuButton::DrawControl(HDC DC, const RECT& Rect) {
   if (!buttons || !FHandle) return;
   const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
   if (w < 1 || h < 1) return;
-  FFocused = GetFocus() == FHandle;
-  FEnabled = (GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
-  FCaption = FControl ? GetStringProp(FControl, "Caption") : ReadWindowText(FHandle);
-  const int frame = MenuButtonFrame(FState, FFocused, FEnabled);
-
-  FBuffer->SetSize(w, h);
+  const int frame = ComposeFace(buttons, w, h, &MenuButtonFrame);
   TCanvas* canvas = FBuffer->Canvas();
   HDC dc = canvas->Handle();
-  const RECT area{0, 0, w, h};
-  PaintBackground(FControl, dc, area);
-  DrawSkinMap(dc, area, buttons, frame, buttons->FrameCount);
-  if (auto* font = static_cast<TFont*>(GetObjProp(FControl, "Font", TFont::StaticClass())))
-    canvas->Font()->Assign(font);
   FCaption = StringReplaceW(FCaption, L"||", L"\r\n");
 
   SetTextColour(canvas, frame, FEnabled);

@@ -53,12 +53,17 @@ struct TScrollBarLook {
   int ThumbStart = 0, ThumbEnd = 0;  // along the axis, from the bar's start
 };
 
-// Paints the bar into DC over Bar (at the origin): face colour, track, arrows, thumb, grip.
+// The bar drawn into a new bitmap of Bar's size (Bar at the origin): face colour, track,
+// arrows, thumb, grip; nullptr when the skin lacks the pictures or the bitmap cannot be made.
 // Owner draws the frames; Skin holds the objects.
-void PaintScrollBarLook(TSkinControl* Owner, TSkinData* Skin, TCanvas* Canvas, const RECT& Bar,
-                        const TScrollBarLook& Look);
+[[nodiscard]] std::unique_ptr<TBitmap> ScrollBarPicture(TSkinControl* Owner, TSkinData* Skin,
+                                                        const RECT& Bar,
+                                                        const TScrollBarLook& Look);
 // The skin has what a skinned bar needs.
 bool ScrollSkinUsable(const TSkinData* Skin);
+// The bar's thickness: the [Scrollbar] picture's height, unless it is more than 2 pixels off
+// the arrow length.
+int ScrollBarThickness(const TSkinData* Skin, int ArrowSize);
 
 class TWScrollbar : public TCustomPanel {
   VODED_DECLARE_CLASS(TWScrollbar, TCustomPanel)
@@ -106,6 +111,9 @@ class TWScrollbar : public TCustomPanel {
  private:
   void ButtonDown(TMessage& Message);
   void ButtonUp(TMessage& Message);
+  // The press or release at Point (overlay coordinates) as the target's own bar takes it:
+  // sent for a press (the system's tracking runs inside), posted for a release.
+  void Forward(bool Press, POINT Point);
   TSkinData* Skin() const { return FOwnerSkin ? FOwnerSkin->FSkinData : nullptr; }
   // Cleared when the overlay goes, so a press handed over can tell it outlived the call.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

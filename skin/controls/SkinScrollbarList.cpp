@@ -68,24 +68,17 @@ void TComboxScrollBar::PaintScrollbar(HDC DC, const RECT&) {
   FLength = r.bottom;
   FThumbStart = info.xyThumbTop;
   FThumbEnd = info.xyThumbBottom;
-  int t = FSkinData->Scrollbar->Bitmap->Height();
-  if (std::abs(t - FArrowSize) > 2) t = FArrowSize;
-
-  TBitmap buffer;
-  buffer.SetSize(r.right, r.bottom);
-  if (buffer.Width() != r.right || buffer.Height() != r.bottom) return;
-  HDC dc = buffer.Canvas()->Handle();
-  SetStretchBltMode(dc, COLORONCOLOR);
-  FillColor(dc, r, FSkinData->Colors[csButtonFace]);
   TScrollBarLook look;
   look.Orientation = 1;
   look.Length = FLength;
   look.ArrowSize = FArrowSize;
-  look.Thickness = t;
+  look.Thickness = ScrollBarThickness(FSkinData, FArrowSize);
   look.Enabled = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
   look.ThumbStart = FThumbStart;
   look.ThumbEnd = FThumbEnd;
-  PaintScrollBarLook(this, FSkinData, buffer.Canvas(), r, look);
+  const std::unique_ptr<TBitmap> buffer = ScrollBarPicture(this, FSkinData, r, look);
+  if (!buffer) return;
+  HDC dc = buffer->Canvas()->Handle();
   BitBlt(DC, info.rcScrollBar.left - window.left, info.rcScrollBar.top - window.top, r.right,
          r.bottom, dc, 0, 0, SRCCOPY);
 }

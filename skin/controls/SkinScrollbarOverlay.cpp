@@ -59,9 +59,15 @@ bool ScrollSkinUsable(const TSkinData* Skin) {
          Skin->Scrollbar->Bitmap->Height() > 0;
 }
 
+int ScrollBarThickness(const TSkinData* Skin, int ArrowSize) {
+  const int t = ScrollSkinUsable(Skin) ? Skin->Scrollbar->Bitmap->Height() : ArrowSize;
+  return std::abs(t - ArrowSize) > 2 ? ArrowSize : t;
+}
+
+namespace {
+
 void PaintScrollBarLook(TSkinControl* Owner, TSkinData* Skin, TCanvas* Canvas, const RECT& Bar,
                         const TScrollBarLook& Look) {
-  if (!Owner || !ScrollSkinUsable(Skin) || !Canvas) return;
   HDC dc = Canvas->Handle();
   const bool vertical = Look.Orientation != 0;
   const int L = Look.Length, a = Look.ArrowSize, t = Look.Thickness;
@@ -113,6 +119,21 @@ void PaintScrollBarLook(TSkinControl* Owner, TSkinData* Skin, TCanvas* Canvas, c
   int grip = vertical ? ScrollFrameVertGrip : ScrollFrameHorzGrip;
   if (hot) grip += Look.Pressed ? 1 : 2;
   Owner->DrawSkinMap3(Canvas, box(at, at + g), strip, grip, ScrollFrameCount);
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap> ScrollBarPicture(TSkinControl* Owner, TSkinData* Skin, const RECT& Bar,
+                                          const TScrollBarLook& Look) {
+  if (!Owner || !ScrollSkinUsable(Skin) || Bar.right <= 0 || Bar.bottom <= 0) return nullptr;
+  auto buffer = std::make_unique<TBitmap>();
+  buffer->SetSize(Bar.right, Bar.bottom);
+  if (buffer->Width() != Bar.right || buffer->Height() != Bar.bottom) return nullptr;
+  HDC dc = buffer->Canvas()->Handle();
+  SetStretchBltMode(dc, COLORONCOLOR);
+  FillColor(dc, Bar, Skin->Colors[csButtonFace]);
+  PaintScrollBarLook(Owner, Skin, buffer->Canvas(), Bar, Look);
+  return buffer;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,8 +306,7 @@ void TWScrollbar::Paint() {
   // Not yet moved to a bar that grew: paint next time.
   if (r.right > client.right || r.bottom > client.bottom || r.right <= 0 || r.bottom <= 0) return;
   FLength = FOrientation != 0 ? r.bottom : r.right;
-  int t = skin->Scrollbar->Bitmap->Height();
-  if (std::abs(t - FArrowSize) > 2) t = FArrowSize;
+  const int t = ScrollBarThickness(skin, FArrowSize);
   if (FKind == BarKindControl) {
     if (FOrientation == 0)
       r.bottom = t;
@@ -300,12 +320,6 @@ void TWScrollbar::Paint() {
     FThumbEnd = info.xyThumbBottom;
   }
 
-  TBitmap buffer;
-  buffer.SetSize(r.right, r.bottom);
-  if (buffer.Width() != r.right || buffer.Height() != r.bottom) return;
-  HDC dc = buffer.Canvas()->Handle();
-  SetStretchBltMode(dc, COLORONCOLOR);
-  FillColor(dc, r, skin->Colors[csButtonFace]);
   TScrollBarLook look;
   look.Orientation = FOrientation;
   look.Length = FLength;
@@ -316,7 +330,9 @@ void TWScrollbar::Paint() {
   look.Pressed = FPressed;
   look.ThumbStart = FThumbStart;
   look.ThumbEnd = FThumbEnd;
-  PaintScrollBarLook(FOwnerSkin, skin, buffer.Canvas(), r, look);
+  const std::unique_ptr<TBitmap> buffer = ScrollBarPicture(FOwnerSkin, skin, r, look);
+  if (!buffer) return;
+  HDC dc = buffer->Canvas()->Handle();
 
   HDC target = Canvas()->Handle();
   if (FKind == BarKindControl) {
@@ -333,25 +349,15 @@ void TWScrollbar::ButtonDown(TMessage& Message) {
   if (GetBarInfo(info)) FDownThumb = info.xyThumbTop;
   POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
   FZone = GetScrollPos(p);
-  if (FKind != BarKindControl) {
-    p.x += FOrigin.x;
-    p.y += FOrigin.y;
-  }
   FPressed = true;
   InvalidateBar();
   ReleaseCapture();
-  const HWND target = FTargetHandle;
   const std::shared_ptr<bool> alive = FAlive;
   {
     // The system's tracking runs inside this call, until the button goes up, the capture
     // is lost or the queue says quit.
     TQuitWatch quit;
-    if (FKind == BarKindVert)
-      SendMessageA(target, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(p.x, p.y));
-    else if (FKind == BarKindHorz)
-      SendMessageA(target, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(p.x, p.y));
-    else
-      SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    Forward(true, p);
   }
   if (!*alive) return;  // the target or its skin went away while tracking
   FPressed = false;
@@ -370,20 +376,28 @@ void TWScrollbar::ButtonDown(TMessage& Message) {
   InvalidateBar();
 }
 
-void TWScrollbar::ButtonUp(TMessage& Message) {
-  POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+void TWScrollbar::Forward(bool Press, POINT Point) {
   if (FKind != BarKindControl) {
-    p.x += FOrigin.x;
-    p.y += FOrigin.y;
+    Point.x += FOrigin.x;  // the non-client messages carry screen positions
+    Point.y += FOrigin.y;
   }
+  const LPARAM at = MAKELPARAM(Point.x, Point.y);
+  UINT msg = Press ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+  WPARAM hit = FKind == BarKindVert ? HTVSCROLL : HTHSCROLL;
+  if (FKind == BarKindControl) {
+    msg = Press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    hit = MK_LBUTTON;
+  }
+  if (Press)
+    SendMessageA(FTargetHandle, msg, hit, at);
+  else
+    PostMessageA(FTargetHandle, msg, hit, at);
+}
+
+void TWScrollbar::ButtonUp(TMessage& Message) {
   FPressed = false;
   ReleaseCapture();
-  if (FKind == BarKindVert)
-    PostMessageA(FTargetHandle, WM_NCLBUTTONUP, HTVSCROLL, MAKELPARAM(p.x, p.y));
-  else if (FKind == BarKindHorz)
-    PostMessageA(FTargetHandle, WM_NCLBUTTONUP, HTHSCROLL, MAKELPARAM(p.x, p.y));
-  else
-    PostMessageA(FTargetHandle, WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  Forward(false, POINT{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
   if (FKind == BarKindControl) InvalidateBar();
 }
 

@@ -61,6 +61,21 @@ bool AnyItemDrawsItself(TMenu* Menu) {
   return found;
 }
 
+using TDrawHandler = TMenuDrawItemEvent;
+using TMeasureHandler = TMenuMeasureItemEvent;
+
+// Puts the form skin's handlers on the item's empty events, or takes off only its own.
+void SetItemHandlers(TMenuItem* Item, bool Skin, const TDrawHandler& Draw,
+                     const TMeasureHandler& Measure) {
+  if (Skin) {
+    if (!Item->OnDrawItem) Item->OnDrawItem = Draw;
+    if (!Item->OnMeasureItem) Item->OnMeasureItem = Measure;
+  } else {
+    if (Item->OnDrawItem == Draw) Item->OnDrawItem = nullptr;
+    if (Item->OnMeasureItem == Measure) Item->OnMeasureItem = nullptr;
+  }
+}
+
 // A canvas on a DC owned by someone else, with the menu font, let go when it goes.
 class TBorrowedCanvas {
  public:
@@ -94,14 +109,7 @@ void TVuvAdidForm::InitMainMenu(bool Skin) {
     if (!main) return;
     // Depth 1 is the menu bar's own entries.
     ForEachItem(main->Items(), 1, [&](TMenuItem* item, int depth) {
-      if (depth < 2) return;
-      if (Skin) {
-        if (!item->OnDrawItem) item->OnDrawItem = draw;
-        if (!item->OnMeasureItem) item->OnMeasureItem = measure;
-      } else {
-        if (item->OnDrawItem == draw) item->OnDrawItem = nullptr;
-        if (item->OnMeasureItem == measure) item->OnMeasureItem = nullptr;
-      }
+      if (depth >= 2) SetItemHandlers(item, Skin, draw, measure);
     });
     main->SetOwnerDraw(Skin || AnyItemDrawsItself(main));
   });
@@ -125,15 +133,8 @@ void TVuvAdidForm::InitPopMenuOf(TComponent* Owner, bool Skin) {
     if (!popup || popup->Tag() == FSkinData->DisableTag) continue;
     // Switching off always happens, so that a skin without popup menus lets go of them too.
     const bool on = Skin && FSkinData->SkinControls.Contains(xcPopupMenu);
-    ForEachItem(popup->Items(), 1, [&](TMenuItem* item, int) {
-      if (on) {
-        if (!item->OnDrawItem) item->OnDrawItem = draw;
-        if (!item->OnMeasureItem) item->OnMeasureItem = measure;
-      } else {
-        if (item->OnDrawItem == draw) item->OnDrawItem = nullptr;
-        if (item->OnMeasureItem == measure) item->OnMeasureItem = nullptr;
-      }
-    });
+    ForEachItem(popup->Items(), 1,
+                [&](TMenuItem* item, int) { SetItemHandlers(item, on, draw, measure); });
     popup->SetOwnerDraw(on || AnyItemDrawsItself(popup));
   }
 }
@@ -142,17 +143,8 @@ void TVuvAdidForm::InitToolbarMenu(TMenuItem* Item, bool Skin) {
   if (!Item) return;
   const auto draw = MakeMethod<&TVuvAdidForm::DrawMenuItem>(this);
   const auto measure = MakeMethod<&TVuvAdidForm::MeasureItem>(this);
-  auto apply = [&](TMenuItem* item) {
-    if (Skin) {
-      if (!item->OnDrawItem) item->OnDrawItem = draw;
-      if (!item->OnMeasureItem) item->OnMeasureItem = measure;
-    } else {
-      if (item->OnDrawItem == draw) item->OnDrawItem = nullptr;
-      if (item->OnMeasureItem == measure) item->OnMeasureItem = nullptr;
-    }
-  };
-  apply(Item);
-  ForEachItem(Item, 1, [&](TMenuItem* item, int) { apply(item); });
+  SetItemHandlers(Item, Skin, draw, measure);
+  ForEachItem(Item, 1, [&](TMenuItem* item, int) { SetItemHandlers(item, Skin, draw, measure); });
 }
 
 // --- Messages

@@ -631,9 +631,13 @@ void TSkinManage::DeleteGraphicControl(TControl* Form, TControl* Control) {
 
 void TSkinManage::UpdateMenu(TControl* Form) {
   TVuvAdidForm* skin = SkinOfControl(*this, Form);
-  if (skin) skin->InitMainMenu(true);
+  if (!skin) return;
+  skin->InitMainMenu(true);
+  skin->InitPopMenu(true);
 }
 
 void TSkinManage::UpdateMainMenus() {
-  // The menu bar buttons come with the menu bar unit.
+  if (!Lists) return;
+  for (TVuvAdidForm* form : Lists->Forms)
+    if (form->FMenuBar && form->FState != fsDestroyed) form->UpdateMainMenu();
 }

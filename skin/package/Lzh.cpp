@@ -42,6 +42,7 @@ constexpr PositionTables MakePositionTables() {
 }
 
 constexpr PositionTables kPos = MakePositionTables();
+
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
@@ -50,6 +51,10 @@ static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62
 // is longer than 21 bits: a tree with the sibling property and a leaf at
 // depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
 constexpr int kTopBits = 6;
+
+// The root's parent in walks up the tree. Its count is 0 and the one after
+// it too, so that the swap test stops every walk there.
+constexpr int kAboveRoot = TLZH::T + 1;
 
 // Input is read in blocks of this size (the block procedures' count is 16-bit).
 constexpr std::uint16_t kBlock = 32768;
@@ -109,12 +114,13 @@ struct TLZH::State {
   std::int16_t lson[N + 1];
   std::int16_t dad[N + 1];
   std::int16_t rson[N + 257];
-  // freq[T] is the sentinel; the padding after it keeps wide scans inside.
+  // freq[T] is the sentinel; the padding after it keeps wide scans inside
+  // and holds the counts of kAboveRoot.
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
   // The nodes of the last symbol's code for update, leaf first, then up to
-  // the root and a 0 (a code is at most 21 bits: see kTopBits).
+  // the root and kAboveRoot (a code is at most 21 bits: see kTopBits).
   std::uint16_t path[64];
   // The top kTopBits levels of the tree, walked once for many symbols.
   // Valid while topBuilt equals topGen; a swap that moves the sons of a
@@ -124,12 +130,12 @@ struct TLZH::State {
   // topGen for the positions above depth kTopBits (root at depth 0).
   std::uint32_t topStamp[T];
   // For those positions: their code (bits << 8 | length) and their path
-  // up to the root (the position first, then its parents, R and a 0).
+  // up to the root (the position first, then its parents, R, kAboveRoot).
   std::uint32_t topCode[T];
   std::uint16_t topUp[T][8];
   // For every kTopBits-bit prefix of a code, the positions it walks from
-  // the root, deepest first at the lowest address, ending R and 0 at the
-  // top, and how many positions below the root that is.
+  // the root, deepest first at the lowest address, ending R and kAboveRoot
+  // at the top, and how many positions below the root that is.
   std::uint16_t topWalk[1 << kTopBits][8];
   std::uint8_t topUsed[1 << kTopBits];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
@@ -296,7 +302,8 @@ void TLZH::StartHuff() {
     s.prnt[i] = s.prnt[i + 1] = static_cast<std::int16_t>(j);
   }
   std::fill(std::begin(s.freq) + T, std::end(s.freq), 0xFFFF);
-  s.prnt[R] = 0;
+  s.freq[kAboveRoot] = s.freq[kAboveRoot + 1] = 0;
+  s.prnt[R] = kAboveRoot;
   s.topGen = s.topBuilt + 1;
 }
 
@@ -307,8 +314,9 @@ void TLZH::BuildTop() {
   const std::uint32_t gen = s.topGen;
   s.topBuilt = gen;
   // The positions from the root down to the one being visited, laid out as
-  // the tables hold them: down[6 - d] at depth d, the root's 0 above it.
+  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
   std::uint16_t down[16] = {};
+  down[7] = kAboveRoot;
   struct Visit {
     int pos;
     int depth;
@@ -403,8 +411,8 @@ inline int TLZH::Promote(int c, unsigned k) {
 }
 
 // `path` holds the symbol's leaf, and after it each node up to the root and
-// then 0, as the coding step just walked them: until the first swap the
-// walk up needs no parent links.
+// then kAboveRoot, as the coding step just walked them: until the first swap
+// the walk up needs no parent links.
 inline void TLZH::update(int symbol, const std::uint16_t* path) {
   State& s = *FState;
   std::uint16_t* const freq = s.freq;
@@ -416,21 +424,28 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
     reconst();
     c = prnt[symbol + T];
   } else {
-    for (c = *walked;;) {
+    for (c = *walked;; c = *++walked) {
       const unsigned k = ++freq[c];
       // Usually nothing to swap, and the branch lets the walk run ahead.
       if (k > freq[c + 1]) {
+        if (c == kAboveRoot) {
+          freq[c] = 0;
+          return;
+        }
         c = prnt[Promote(static_cast<int>(c), k)];
         break;
       }
-      c = *++walked;
-      if (c == 0) return;
     }
   }
-  while (c != 0) {
+  for (;; c = prnt[c]) {
     const unsigned k = ++freq[c];
-    if (k > freq[c + 1]) c = Promote(static_cast<int>(c), k);
-    c = prnt[c];
+    if (k > freq[c + 1]) {
+      if (c == kAboveRoot) {
+        freq[c] = 0;
+        return;
+      }
+      c = static_cast<std::size_t>(Promote(static_cast<int>(c), k));
+    }
   }
 }
 
@@ -468,7 +483,8 @@ void TLZH::EncodePosition(unsigned c) {
   PutBits(l + 6, (static_cast<std::uint32_t>(kPos.p_code[i]) >> (8 - l)) << 6 | (c & 0x3F));
 }
 
-int TLZH::DecodeChar(BitInput& in) {
+// Inline in the unpack loop, so that the bit buffer stays in registers.
+inline int TLZH::DecodeChar(BitInput& in) {
   State& s = *FState;
   if (s.topBuilt != s.topGen) BuildTop();
   // Node numbers are never negative: unsigned, they index without widening.
@@ -477,7 +493,8 @@ int TLZH::DecodeChar(BitInput& in) {
   if (in.len < 32) FillBits(in);
   std::uint64_t bits = in.buf;
   // The top levels at once, then a bit a step. The nodes walked go down
-  // from the top of the path (0, R, ...), so that the leaf ends first.
+  // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
+  // first.
   std::uint16_t* const top = s.path + std::size(s.path) - 8;
   const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
   std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
@@ -500,7 +517,7 @@ int TLZH::DecodeChar(BitInput& in) {
   return symbol;
 }
 
-int TLZH::DecodePosition(BitInput& in) {
+inline int TLZH::DecodePosition(BitInput& in) {
   if (in.len < 14) FillBits(in);
   // The upper 6 bits' code is a prefix of the next byte; the lower 6 bits follow it.
   const unsigned b = static_cast<unsigned>(in.buf >> 56);
@@ -806,9 +823,10 @@ std::vector<std::uint8_t> TLZH::PackBytes(std::span<const std::uint8_t> input) {
 
 std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
                                             std::uint32_t length) {
-  std::vector<std::uint8_t> out(length);
+  // Reserved, not sized: the output is written once, not zeroed first.
+  std::vector<std::uint8_t> out;
+  out.reserve(length);
   std::size_t at = 0;
-  std::size_t written = 0;
   const TReadProc read = [&](std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual) {
     actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, code.size() - at));
     if (actual) std::memcpy(buffer, code.data() + at, actual);
@@ -816,9 +834,8 @@ std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
   };
   const TWriteProc write = [&](const std::uint8_t* buffer, std::uint16_t count,
                                std::uint16_t& actual) {
-    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, out.size() - written));
-    if (actual) std::memcpy(out.data() + written, buffer, actual);
-    written += actual;
+    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, length - out.size()));
+    out.insert(out.end(), buffer, buffer + actual);
   };
   TLZH lzh;
   lzh.LZHUnpack(length, read, write);

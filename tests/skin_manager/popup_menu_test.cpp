@@ -63,11 +63,11 @@ bool Reached(UINT Msg) {
 class PopupMenuTest : public ManagerTest {
  protected:
   // A window standing in for a menu window, with its own procedure and a skin on it.
-  HWND MakeMenuWindow(DWORD Style, int W, int H) {
+  HWND MakeMenuWindow(DWORD Style, int W, int H, int Kind = 0) {
     HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, PlainClass(), "", WS_POPUP | Style, 40, 40, W,
                                   H, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnMenuProc));
-    SkinManager->SetMenuKind(0);
+    SkinManager->SetMenuKind(Kind);
     SkinManager->AddMenu(window);
     Seen().clear();
     return window;
@@ -213,6 +213,39 @@ TEST_F(PopupMenuTest, FrameIsPaintedFromTheSkinAndNeverBySystem) {
     DeleteObject(update);
     SkinManager->SetEnabled(true);
     DestroyWindow(window);
+    Holder.reset();
+    DestroySkinManager();
+    Pump();
+  }
+}
+
+TEST_F(PopupMenuTest, EachKindOfMenuIsSkinnedOnlyWithItsMember) {
+  // Context menus need xcPopupMenu, menu bar drop-downs xcMainMenu or xcMenuItem, the system
+  // menu xcSystemMenu, which the component keeps only beside xcMainMenu.
+  struct Case {
+    const char* Name;
+    TSkinControlTypes Members;
+    bool Context, Bar, System;
+  };
+  const Case cases[] = {
+      {"none", TSkinControlTypes{}, false, false, false},
+      {"xcPopupMenu", TSkinControlTypes{xcPopupMenu}, true, false, false},
+      {"xcMainMenu", TSkinControlTypes{xcMainMenu}, false, true, false},
+      {"xcMenuItem", TSkinControlTypes{xcMenuItem}, false, true, false},
+      {"xcSystemMenu alone", TSkinControlTypes{xcSystemMenu}, false, false, false},
+      {"xcMainMenu and xcSystemMenu", TSkinControlTypes{xcMainMenu, xcSystemMenu}, false, true,
+       true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Holder = std::make_unique<TComponent>(nullptr);
+    StartSkinData(Holder.get(), sfMainform, true,
+                  [&](TSkinData* D) { D->SkinControls = c.Members; });
+    const bool expected[3] = {c.Context, c.Bar, c.System};
+    for (int kind = 0; kind < 3; ++kind) {
+      HWND window = MakeMenuWindow(0, 100, 80, kind);
+      EXPECT_EQ(MenuObject(window) != nullptr, expected[kind]) << "kind " << kind;
+      DestroyWindow(window);
+    }
     Holder.reset();
     DestroySkinManager();
     Pump();

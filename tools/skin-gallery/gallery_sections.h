@@ -19,6 +19,7 @@ struct TGallerySection {
 std::span<const TGallerySection> GallerySections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
+int AddBoxSection(TWinControl* Parent, int Left, int Top);
 int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
 int AddScrollSection(TWinControl* Parent, int Left, int Top);

@@ -139,4 +139,50 @@ end)");
   EXPECT_EQ(button->NumGlyphs(), 1);
 }
 
+TEST(BoxControls, StatusBarCarriesItsPanelsFromTheDescription) {
+  auto form = FormFrom(R"(object F: TForm
+  object StatusBar1: TStatusBar
+    Panels = <
+      item
+        Text = 'Ready'
+        Width = 60
+      end
+      item
+        Bevel = pbRaised
+        Width = 40
+      end
+      item
+        Text = 'CNC'
+        Alignment = taRightJustify
+      end>
+    SimpleText = 'Busy'
+    SizeGrip = False
+  end
+end)");
+  auto* bar = dynamic_cast<TStatusBar*>(form->FindComponent("StatusBar1"));
+  ASSERT_NE(bar, nullptr);
+  const HWND w = bar->Handle();
+  EXPECT_EQ(WindowClass(w), "TStatusBar");
+  EXPECT_EQ(bar->Align(), alBottom);
+  EXPECT_EQ(GetWindowLongPtrA(w, GWL_STYLE) & SBARS_SIZEGRIP, 0);
+  ASSERT_EQ(bar->Panels()->Count(), 3);
+  EXPECT_EQ(bar->Panels()->Items(1)->Bevel(), pbRaised);
+  EXPECT_EQ(bar->Panels()->Items(2)->Alignment(), taRightJustify);
+  int edges[4] = {};
+  ASSERT_EQ(SendMessageA(w, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+  EXPECT_EQ(edges[0], 60);
+  EXPECT_EQ(edges[1], 100);
+  EXPECT_EQ(edges[2], -1);  // the last panel reaches the right edge
+  char text[32] = {};
+  SendMessageA(w, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Ready");
+  EXPECT_EQ(HIWORD(SendMessageA(w, SB_GETTEXTLENGTHA, 1, 0)) & SBT_POPOUT, SBT_POPOUT);
+  // A changed panel reaches the window; simple mode shows the simple text.
+  bar->Panels()->Items(0)->SetText("Idle");
+  SendMessageA(w, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Idle");
+  bar->SetSimplePanel(true);
+  EXPECT_NE(SendMessageA(w, SB_ISSIMPLE, 0, 0), 0);
+}
+
 }  // namespace

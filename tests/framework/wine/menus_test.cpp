@@ -173,6 +173,45 @@ TEST(MenusTest, ItemMessagesReachTheItemOrTheStandardLook) {
   EXPECT_EQ(h.Draws, 1);
 }
 
+TEST(MenusTest, ShortCutsRunTheirItemsBeforeTheControlSeesTheKey) {
+  TForm form(nullptr);
+  form.SetBounds(60, 60, 300, 200);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(&form);
+  file->SetCaption("&File");
+  auto* open = new TMenuItem(&form);
+  open->SetCaption("&Open");
+  open->SetShortCut(scCtrl | 'O');
+  auto* off = new TMenuItem(&form);
+  off->SetCaption("Off");
+  off->SetShortCut(scCtrl | 'P');
+  off->SetEnabled(false);
+  menu->Items()->Add(file);
+  file->Add(open);
+  file->Add(off);
+  form.SetMenu(menu);
+  struct Counter {
+    int N = 0;
+    void Click(TObject*) { ++N; }
+  } opened, offed;
+  open->OnClick = MakeMethod<&Counter::Click>(&opened);
+  off->OnClick = MakeMethod<&Counter::Click>(&offed);
+  auto press = [&](WPARAM Key, bool Ctrl) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = Ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SendMessageA(form.Handle(), CN_KEYDOWN, Key, 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+  };
+  press('O', true);
+  press('O', false);  // a plain letter is the control's
+  press('P', true);   // a disabled item does not run
+  EXPECT_EQ(opened.N, 1);
+  EXPECT_EQ(offed.N, 0);
+}
+
 TEST(MenusTest, ShortCutTexts) {
   const std::pair<int, const char*> cases[] = {{0, ""},
                                                {scCtrl | 'O', "Ctrl+O"},

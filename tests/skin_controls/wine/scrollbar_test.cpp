@@ -331,6 +331,45 @@ TEST_F(ScrollSkinTest, PressesScrollTheMemo) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Holding an arrow down repeats: the button goes up only once the memo has moved three
+// lines (checked every 50 ms), so the test waits for the repeat, never for a time.
+HWND gRepeatMemo = nullptr;
+void CALLBACK ReleaseAfterThreeLines(HWND, UINT, UINT_PTR Id, DWORD) {
+  if (SendMessageA(gRepeatMemo, EM_GETFIRSTVISIBLELINE, 0, 0) < 3) return;
+  KillTimer(nullptr, Id);
+  PostMessageA(gRepeatMemo, WM_LBUTTONUP, 0, 0);
+}
+
+TEST_F(ScrollSkinTest, HeldArrowRepeats) {
+  TMemo* memo = SkinnedMemo();
+  TWScrollbar* bar = skin->FVertBar.get();
+  gRepeatMemo = memo->Handle();
+  // The system repeats while the pointer stays on the arrow.
+  POINT arrow{A / 2, bar->FLength - A / 2};
+  ClientToScreen(bar->Handle(), &arrow);
+  SetCursorPos(arrow.x, arrow.y);
+  const UINT_PTR watch = SetTimer(nullptr, 0, 50, &ReleaseAfterThreeLines);
+  EXPECT_TRUE(PressVertical(bar, bar->FLength - A / 2, {}));
+  KillTimer(nullptr, watch);
+  EXPECT_GE(FirstLine(memo), 3);
+  EXPECT_FALSE(bar->FPressed);
+}
+
+// A memo without a horizontal bar gets one when its style gains the bar: the overlay shows at
+// the next paint of the memo, over the bar the system then reports.
+TEST_F(ScrollSkinTest, BarAddedLaterIsCoveredAtTheNextPaint) {
+  TMemo* memo = SkinnedMemo();
+  const HWND w = memo->Handle();
+  ASSERT_FALSE(skin->FHorzBar->FShown);
+  ShowScrollBar(w, SB_HORZ, TRUE);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_TRUE(skin->FHorzBar->FShown);
+  const SCROLLBARINFO info = BarInfo(w, OBJID_HSCROLL);
+  RECT placed{};
+  GetWindowRect(skin->FHorzBar->Handle(), &placed);
+  EXPECT_TRUE(EqualRect(&placed, &info.rcScrollBar));
+}
+
 // Takes the mouse capture when asked with WM_APP.
 LRESULT CALLBACK CaptureTaker(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (Msg == WM_APP) SetCapture(Window);

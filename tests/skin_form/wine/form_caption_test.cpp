@@ -240,6 +240,35 @@ TEST_F(CaptionTest, MaximiseAndRestoreSwapTheButtons) {
   }
 }
 
+TEST_F(CaptionTest, MinimisedWindowIsAllCaptionWithItsButtons) {
+  SkinAtSize();
+  ShowWindow(Handle(), SW_MINIMIZE);
+  Pump();
+  ASSERT_EQ(SkinForm->FWindowState, swsMin);
+  auto dib = PaintFrame();
+  ASSERT_GT(dib->Width(), 0);
+  // The caption runs across the whole width, from the left edge.
+  EXPECT_LE(SkinForm->FCaptionRect.left, 16 + 5);
+  EXPECT_GE(SkinForm->FCaptionRect.left, 0);
+  int shown = 0;
+  for (auto& b : SkinForm->FSysButtons) {
+    if (!b->FVisible || b->FData->Align != 1) continue;
+    ++shown;
+    SCOPED_TRACE(std::string(b->FData->Name));
+    EXPECT_EQ(b->FRect.left, dib->Width() - b->FData->Xcoord);
+    if (b->FRect.left >= 0) {
+      EXPECT_EQ(FrameMismatches(*dib, b->FRect, b.get(), 1), 0);
+    }
+    EXPECT_LE(SkinForm->FCaptionRect.right, b->FRect.left - 5);
+  }
+  EXPECT_GE(shown, 2) << "close and a restore or minimise button";
+  // Nothing outside the caption, the buttons and the title piece: no stray pixel of the
+  // placeholder the DIB started with.
+  EXPECT_EQ(dib->Count(RECT{0, 0, dib->Width(), dib->Height()}, RGB(1, 2, 3)), 0);
+  ShowWindow(Handle(), SW_RESTORE);
+  Pump();
+}
+
 TEST_F(CaptionTest, CaptionTextStaysInTheTitleAndStopsBeforeTheButtons) {
   SkinAtSize();
   struct TCase {
