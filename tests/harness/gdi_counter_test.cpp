@@ -230,6 +230,19 @@ TEST(GdiCounter, ARegionGivenToSetWindowRgnIsNotReported) {
   EXPECT_TRUE(scope.NothingGrew());
 }
 
+// Registers a class of this module with a background brush, by one of the four calls.
+template <class Class, class Char>
+ATOM RegisterWithBrush(ATOM(WINAPI* registerClass)(const Class*), WNDPROC proc, const Char* name,
+                       HBRUSH brush) {
+  Class wc{};
+  if constexpr (requires { wc.cbSize; }) wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = brush;
+  wc.lpszClassName = name;
+  return registerClass(&wc);
+}
+
 // Each of the four ways to register a class hands its background brush to the class.
 TEST(GdiCounter, AClassBackgroundBrushBelongsToTheClass) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -239,47 +252,23 @@ TEST(GdiCounter, AClassBackgroundBrushBelongsToTheClass) {
     std::function<void()> unregisterClass;
   } cases[] = {
       {"RegisterClassA",
-       [&](HBRUSH brush) {
-         WNDCLASSA wc{};
-         wc.lpfnWndProc = DefWindowProcA;
-         wc.hInstance = instance;
-         wc.hbrBackground = brush;
-         wc.lpszClassName = "voded_counter_brush_a";
-         return RegisterClassA(&wc);
-       },
-       [&] { UnregisterClassA("voded_counter_brush_a", instance); }},
+       [](HBRUSH b) { return RegisterWithBrush(&RegisterClassA, DefWindowProcA, "voded_cb_a", b); },
+       [&] { UnregisterClassA("voded_cb_a", instance); }},
       {"RegisterClassW",
-       [&](HBRUSH brush) {
-         WNDCLASSW wc{};
-         wc.lpfnWndProc = DefWindowProcW;
-         wc.hInstance = instance;
-         wc.hbrBackground = brush;
-         wc.lpszClassName = L"voded_counter_brush_w";
-         return RegisterClassW(&wc);
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassW, DefWindowProcW, L"voded_cb_w", b);
        },
-       [&] { UnregisterClassW(L"voded_counter_brush_w", instance); }},
+       [&] { UnregisterClassW(L"voded_cb_w", instance); }},
       {"RegisterClassExA",
-       [&](HBRUSH brush) {
-         WNDCLASSEXA wc{};
-         wc.cbSize = sizeof wc;
-         wc.lpfnWndProc = DefWindowProcA;
-         wc.hInstance = instance;
-         wc.hbrBackground = brush;
-         wc.lpszClassName = "voded_counter_brush_exa";
-         return RegisterClassExA(&wc);
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassExA, DefWindowProcA, "voded_cb_exa", b);
        },
-       [&] { UnregisterClassA("voded_counter_brush_exa", instance); }},
+       [&] { UnregisterClassA("voded_cb_exa", instance); }},
       {"RegisterClassExW",
-       [&](HBRUSH brush) {
-         WNDCLASSEXW wc{};
-         wc.cbSize = sizeof wc;
-         wc.lpfnWndProc = DefWindowProcW;
-         wc.hInstance = instance;
-         wc.hbrBackground = brush;
-         wc.lpszClassName = L"voded_counter_brush_exw";
-         return RegisterClassExW(&wc);
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassExW, DefWindowProcW, L"voded_cb_exw", b);
        },
-       [&] { UnregisterClassW(L"voded_counter_brush_exw", instance); }},
+       [&] { UnregisterClassW(L"voded_cb_exw", instance); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
