@@ -809,4 +809,6 @@ void RegisterFrameworkClasses() {
   add(TTrackBar::StaticClass());
   add(TUpDown::StaticClass());
   add(TRadioGroup::StaticClass());
+  add(TComboBox::StaticClass());
+  add(TDateTimePicker::StaticClass());
 }

@@ -1,5 +1,7 @@
-// StdCtrls: labels, edits and push buttons.
+// StdCtrls: labels, edits, combo boxes and push buttons.
 #pragma once
+
+#include <memory>
 
 #include "Controls.h"
 
@@ -97,6 +99,58 @@ class TEdit : public TCustomEdit {
   VODED_DECLARE_CLASS(TEdit, TCustomEdit)
  public:
   using TCustomEdit::TCustomEdit;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+VODED_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList)
+
+class TStringList;
+
+// The system combo box; Items is the list of record, copied into the window when it is made.
+class TCustomComboBox : public TWinControl {
+  VODED_DECLARE_CLASS(TCustomComboBox, TWinControl)
+ public:
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  TStrings* Items() const;
+  void SetItems(TStrings* Value);
+  // -1 when nothing is selected.
+  int ItemIndex();
+  void SetItemIndex(int Value);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  bool DroppedDown();
+  void SetDroppedDown(bool Value);
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  void ItemsChanged(TObject* Sender);
+
+  std::unique_ptr<TStringList> FItems;
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemIndex = -1;
+  int FDropDownCount = 8;
+  bool FSorted = false;
+};
+
+class TComboBox : public TCustomComboBox {
+  VODED_DECLARE_CLASS(TComboBox, TCustomComboBox)
+ public:
+  using TCustomComboBox::TCustomComboBox;
 };
 
 // ---------------------------------------------------------------------------------------------

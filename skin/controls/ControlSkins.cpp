@@ -6,6 +6,7 @@
 #include "SkinBoxes.h"
 #include "SkinButtons.h"
 #include "SkinScrollbar.h"
+#include "SkinEdits.h"
 #include "SkinChecks.h"
 #include "SkinRanges.h"
 
@@ -46,6 +47,9 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::Sizer)] = &Make<TSkinSizer>;
   creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
   creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::DateTime)] = &Make<TSkinDateTime>;
   creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;

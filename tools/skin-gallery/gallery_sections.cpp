@@ -8,6 +8,7 @@ std::span<const TGallerySection> GallerySections() {
       {"Check boxes and radio buttons", &AddCheckSection},
       {"Progress bars, track bars and up-down controls", &AddRangeSection},
       {"Scroll bars", &AddScrollSection},
+      {"Edits, combo boxes and date pickers", &AddEditSection},
   };
   return sections;
 }

@@ -23,3 +23,4 @@ int AddBoxSection(TWinControl* Parent, int Left, int Top);
 int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
 int AddScrollSection(TWinControl* Parent, int Left, int Top);
+int AddEditSection(TWinControl* Parent, int Left, int Top);

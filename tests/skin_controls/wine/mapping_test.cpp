@@ -7,8 +7,8 @@
 #include <string>
 
 #include "ControlMapping.h"
-#include "ComCtrls.h"
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -27,7 +27,6 @@ FAKE_CLASS(TCustomTabControl, TWinControl)
 FAKE_CLASS(TPageControl, TCustomTabControl)
 FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
-FAKE_CLASS(TDateTimePicker, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
