@@ -206,16 +206,20 @@ void TSpeedButton::Paint() {
   } else if (pushed || (FMouseInClient && Enabled())) {
     DrawEdge(dc, &r, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   }
-  DrawGlyphAndCaption(dc, r, pushed ? 1 : 0);
+  const TButtonFace face{FGlyph.get(), FNumGlyphs, FLayout, FMargin,
+                         FSpacing,     Caption(),  Font(),  FState};
+  DrawButtonFace(Canvas(), r, pushed ? 1 : 0, face);
 }
 
-void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
-  int frames = FNumGlyphs;
-  int gw = FGlyph->Empty() ? 0 : FGlyph->Width() / frames;
-  int gh = FGlyph->Empty() ? 0 : FGlyph->Height();
-  String caption = Caption();
+void DrawButtonFace(TCanvas* Canvas, RECT Client, int Offset, const TButtonFace& Face) {
+  HDC DC = Canvas->Handle();
+  TBitmap* glyph = Face.Glyph;
+  const int frames = Face.NumGlyphs < 1 ? 1 : Face.NumGlyphs;
+  int gw = !glyph || glyph->Empty() ? 0 : glyph->Width() / frames;
+  int gh = !glyph || glyph->Empty() ? 0 : glyph->Height();
+  const String& caption = Face.Caption;
   SIZE text{0, 0};
-  TSelectObject font(DC, Font()->Handle());
+  TSelectObject font(DC, Face.Font->Handle());
   if (!caption.empty()) {
     RECT calc{0, 0, Client.right, 0};
     DrawTextA(DC, caption.c_str(), static_cast<int>(caption.size()), &calc,
@@ -223,12 +227,12 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
     text = SIZE{calc.right, calc.bottom};
   }
   int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
-  bool horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
-  int spacing = (gw && !caption.empty()) ? FSpacing : 0;
+  bool horizontal = Face.Layout == blGlyphLeft || Face.Layout == blGlyphRight;
+  int spacing = (gw && !caption.empty()) ? Face.Spacing : 0;
   int total = horizontal ? gw + spacing + text.cx : gh + spacing + text.cy;
-  int start = FMargin >= 0 ? FMargin : ((horizontal ? cw : ch) - total) / 2;
+  int start = Face.Margin >= 0 ? Face.Margin : ((horizontal ? cw : ch) - total) / 2;
   POINT glyphPos, textPos;
-  switch (FLayout) {
+  switch (Face.Layout) {
     case blGlyphLeft:
       glyphPos = {start, (ch - gh) / 2};
       textPos = {start + gw + spacing, (ch - text.cy) / 2};
@@ -249,21 +253,20 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
   if (gw > 0) {
     // Frame by state: up, disabled, clicked, down; a missing frame falls back to up.
     int index = 0;
-    if (FState == bsDisabled && frames > 1)
+    if (Face.State == bsDisabled && frames > 1)
       index = 1;
-    else if (FState == bsDown && frames > 2)
+    else if (Face.State == bsDown && frames > 2)
       index = 2;
-    else if (FState == bsExclusive && frames > 3)
+    else if (Face.State == bsExclusive && frames > 3)
       index = 3;
     TBitmap frame(gw, gh, pf24bit);
     RECT src{index * gw, 0, index * gw + gw, gh};
     RECT dst{0, 0, gw, gh};
-    frame.Canvas()->CopyRect(dst, FGlyph->Canvas(), src);
+    frame.Canvas()->CopyRect(dst, glyph->Canvas(), src);
     frame.SetTransparent(true);
-    frame.SetTransparentColor(FGlyph->TransparentColor());
-    TCanvas* canvas = Canvas();
-    canvas->Draw(glyphPos.x + Offset, glyphPos.y + Offset, &frame);
-    if (FState == bsDisabled && frames == 1) {
+    frame.SetTransparentColor(glyph->TransparentColor());
+    Canvas->Draw(glyphPos.x + Offset, glyphPos.y + Offset, &frame);
+    if (Face.State == bsDisabled && frames == 1) {
       // No disabled frame: fade the picture into the face.
       BLENDFUNCTION blend{AC_SRC_OVER, 0, 128, 0};
       TOwnedBrush face(CreateSolidBrush(ColorToRGB(clBtnFace)));
@@ -280,14 +283,14 @@ void TSpeedButton::DrawGlyphAndCaption(HDC DC, RECT Client, int Offset) {
     RECT tr{textPos.x + Offset, textPos.y + Offset, textPos.x + Offset + text.cx,
             textPos.y + Offset + text.cy};
     COLORREF oldColor;
-    if (FState == bsDisabled) {
+    if (Face.State == bsDisabled) {
       OffsetRect(&tr, 1, 1);
       oldColor = SetTextColor(DC, ColorToRGB(clBtnHighlight));
       DrawTextA(DC, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE);
       OffsetRect(&tr, -1, -1);
       SetTextColor(DC, ColorToRGB(clBtnShadow));
     } else {
-      oldColor = SetTextColor(DC, ColorToRGB(Font()->Color()));
+      oldColor = SetTextColor(DC, ColorToRGB(Face.Font->Color()));
     }
     DrawTextA(DC, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE);
     SetTextColor(DC, oldColor);

@@ -1,12 +1,30 @@
-// Buttons: TSpeedButton, a windowless tool button that can stay down, alone or in a group.
+// Buttons: TSpeedButton, a windowless tool button that can stay down, alone or in a group;
+// TBitBtn, a push button with a glyph beside its caption.
 #pragma once
 
 #include <memory>
 
 #include "Controls.h"
+#include "StdCtrls.h"
 
 VODED_ENUM(TButtonLayout, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom)
 VODED_ENUM(TButtonState, bsUp, bsDisabled, bsDown, bsExclusive)
+
+// What a button with a glyph shows: the strip of NumGlyphs frames (up, disabled, clicked,
+// down), where it sits beside the caption, and the state that picks the frame.
+struct TButtonFace {
+  TBitmap* Glyph;
+  int NumGlyphs;
+  TButtonLayout Layout;
+  int Margin;   // -1 centres glyph and caption together
+  int Spacing;  // between glyph and caption
+  String Caption;
+  TFont* Font;
+  TButtonState State;
+};
+// Draws Face's glyph (its lower-left colour transparent) and caption in Client of Canvas,
+// moved by Offset when pushed; a disabled caption is embossed.
+void DrawButtonFace(TCanvas* Canvas, RECT Client, int Offset, const TButtonFace& Face);
 
 class TSpeedButton : public TGraphicControl {
   VODED_DECLARE_CLASS(TSpeedButton, TGraphicControl)
@@ -51,7 +69,6 @@ class TSpeedButton : public TGraphicControl {
  private:
   void UpdateExclusive();
   void GlyphChanged(TObject* Sender);
-  void DrawGlyphAndCaption(HDC DC, RECT Client, int Offset);
 
   int FGroupIndex = 0;
   bool FAllowAllUp = false;
@@ -65,4 +82,38 @@ class TSpeedButton : public TGraphicControl {
   int FSpacing = 4;
   int FMargin = -1;
   TButtonState FState = bsUp;
+};
+
+// A system push button drawn by its owner: the system's button face, a glyph from a strip of
+// NumGlyphs frames (up, disabled, clicked) and the caption.
+class TBitBtn : public TButton {
+  VODED_DECLARE_CLASS(TBitBtn, TButton)
+ public:
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
+
+  TBitmap* Glyph() const { return FGlyph.get(); }
+  void SetGlyph(TBitmap* Value);
+  int NumGlyphs() const { return FNumGlyphs; }
+  void SetNumGlyphs(int Value);
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout Value);
+  int Margin() const { return FMargin; }
+  void SetMargin(int Value);
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  void GlyphChanged(TObject* Sender);
+  void DrawItem(const DRAWITEMSTRUCT& Item);
+
+  std::unique_ptr<TBitmap> FGlyph;
+  int FNumGlyphs = 1;
+  TButtonLayout FLayout = blGlyphLeft;
+  int FMargin = -1;
+  int FSpacing = 4;
 };

@@ -8,7 +8,284 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "Controls.h"
 
 // Registers the common control classes of Classes (ICC_* flags) once per process.
 void EnsureCommonControl(DWORD Classes);
+
+// ---------------------------------------------------------------------------------------------
+// Progress bars, track bars and up-down controls. Each keeps its range and position and hands
+// them to its window when the window is made.
+
+VODED_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical)
+
+class TProgressBar : public TWinControl {
+  VODED_DECLARE_CLASS(TProgressBar, TWinControl)
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+
+  int Min() const { return FMin; }
+  void SetMin(int Value) { SetRange(Value, FMax); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { SetRange(FMin, Value); }
+  // Position as the window holds it (clamped to the range).
+  int Position();
+  void SetPosition(int Value);
+  int Step() const { return FStep; }
+  void SetStep(int Value);
+  TProgressBarOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TProgressBarOrientation Value);
+  bool Smooth() const { return FSmooth; }
+  void SetSmooth(bool Value);
+  void StepIt();
+  void StepBy(int Delta) { SetPosition(Position() + Delta); }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+
+ private:
+  void SetRange(int AMin, int AMax);
+  int FMin = 0;
+  int FMax = 100;
+  int FPosition = 0;
+  int FStep = 10;
+  TProgressBarOrientation FOrientation = pbHorizontal;
+  bool FSmooth = false;
+};
+
+VODED_ENUM(TTrackBarOrientation, trHorizontal, trVertical)
+VODED_ENUM(TTickMark, tmBottomRight, tmTopLeft, tmBoth)
+VODED_ENUM(TTickStyle, tsNone, tsAuto, tsManual)
+
+class TTrackBar : public TWinControl {
+  VODED_DECLARE_CLASS(TTrackBar, TWinControl)
+ public:
+  explicit TTrackBar(TComponent* AOwner);
+
+  int Min() const { return FMin; }
+  void SetMin(int Value) { SetRange(Value, FMax); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { SetRange(FMin, Value); }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value);
+  TTrackBarOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TTrackBarOrientation Value);
+  int Frequency() const { return FFrequency; }
+  void SetFrequency(int Value);
+  int LineSize() const { return FLineSize; }
+  void SetLineSize(int Value);
+  int PageSize() const { return FPageSize; }
+  void SetPageSize(int Value);
+  TTickMark TickMarks() const { return FTickMarks; }
+  void SetTickMarks(TTickMark Value);
+  TTickStyle TickStyle() const { return FTickStyle; }
+  void SetTickStyle(TTickStyle Value);
+
+  // The position changed, by the user or by the program.
+  TNotifyEvent OnChange;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  virtual void Changed();
+
+ private:
+  void SetRange(int AMin, int AMax);
+  int FMin = 0;
+  int FMax = 10;
+  int FPosition = 0;
+  int FFrequency = 1;
+  int FLineSize = 1;
+  int FPageSize = 2;
+  TTrackBarOrientation FOrientation = trHorizontal;
+  TTickMark FTickMarks = tmBottomRight;
+  TTickStyle FTickStyle = tsAuto;
+};
+
+VODED_ENUM(TUDOrientation, udHorizontal, udVertical)
+VODED_ENUM(TUDBtnType, btNext, btPrev)
+
+using TUDClickEvent = TDelegate<void(TObject* Sender, TUDBtnType Button)>;
+
+// Two arrow buttons that step Position; with an Associate the system keeps its text as the
+// number.
+class TUpDown : public TWinControl {
+  VODED_DECLARE_CLASS(TUpDown, TWinControl)
+ public:
+  explicit TUpDown(TComponent* AOwner);
+
+  int Min() const { return FMin; }
+  void SetMin(int Value) { SetRange(Value, FMax); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { SetRange(FMin, Value); }
+  int Position();
+  void SetPosition(int Value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value);
+  TUDOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TUDOrientation Value);
+  TWinControl* Associate() const { return FAssociate; }
+  void SetAssociate(TWinControl* Value);
+  bool Wrap() const { return FWrap; }
+  void SetWrap(bool Value);
+  bool ArrowKeys() const { return FArrowKeys; }
+  void SetArrowKeys(bool Value);
+  bool Thousands() const { return FThousands; }
+  void SetThousands(bool Value);
+
+  // An arrow was clicked (also on every auto-repeat step).
+  TUDClickEvent OnArrowClick;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void SetRange(int AMin, int AMax);
+  int FMin = 0;
+  int FMax = 100;
+  int FPosition = 0;
+  int FIncrement = 1;
+  TUDOrientation FOrientation = udVertical;
+  TWinControl* FAssociate = nullptr;
+  bool FWrap = false;
+  bool FArrowKeys = true;
+  bool FThousands = true;
+};
+
+// --- Status bars ------------------------------------------------------------------------------
+
+VODED_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
+VODED_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
+
+class TCustomStatusBar;
+
+// One part of a status bar: its text, width, alignment and bevel.
+class TStatusPanel : public TCollectionItem {
+  VODED_DECLARE_CLASS(TStatusPanel, TCollectionItem)
+ public:
+  explicit TStatusPanel(TCollection* Collection);
+
+  const String& Text() const { return FText; }
+  void SetText(const String& Value);
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TStatusPanelBevel Bevel() const { return FBevel; }
+  void SetBevel(TStatusPanelBevel Value);
+  TStatusPanelStyle Style() const { return FStyle; }
+  void SetStyle(TStatusPanelStyle Value);
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+
+ private:
+  String FText;
+  int FWidth = 50;
+  TAlignment FAlignment = taLeftJustify;
+  TStatusPanelBevel FBevel = pbLowered;
+  TStatusPanelStyle FStyle = psText;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+};
+
+class TStatusPanels : public TOwnedCollection {
+  VODED_DECLARE_CLASS(TStatusPanels, TOwnedCollection)
+ public:
+  explicit TStatusPanels(TCustomStatusBar* Bar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(int Index) const {
+    return static_cast<TStatusPanel*>(TCollection::Items(Index));
+  }
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  TCustomStatusBar* FBar;
+};
+
+// The system status bar (msctls_statusbar32): panels of given widths, the last one reaching
+// the right edge, or one simple panel.
+class TCustomStatusBar : public TWinControl {
+  VODED_DECLARE_CLASS(TCustomStatusBar, TWinControl)
+ public:
+  explicit TCustomStatusBar(TComponent* AOwner);
+  ~TCustomStatusBar() override;
+
+  TStatusPanels* Panels() const { return FPanels.get(); }
+  void SetPanels(TStatusPanels* Value);
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  const String& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const String& Value);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool Value);
+  // Hands the panels to the window.
+  void UpdatePanels();
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+
+ private:
+  std::unique_ptr<TStatusPanels> FPanels;
+  bool FSimplePanel = false;
+  String FSimpleText;
+  bool FSizeGrip = true;
+};
+
+class TStatusBar : public TCustomStatusBar {
+  VODED_DECLARE_CLASS(TStatusBar, TCustomStatusBar)
+ public:
+  using TCustomStatusBar::TCustomStatusBar;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Date pickers (ComCtrlsDateTime.cpp).
+
+VODED_ENUM(TDateTimeKind, dtkDate, dtkTime)
+VODED_ENUM(TDTDateMode, dmComboBox, dmUpDown)
+
+// Days since 30 December 1899, the fraction being the time of day.
+using TDateTime = double;
+
+// The system date and time picker (SysDateTimePick32); the calendar drops down from it.
+class TDateTimePicker : public TWinControl {
+  VODED_DECLARE_CLASS(TDateTimePicker, TWinControl)
+ public:
+  explicit TDateTimePicker(TComponent* AOwner);
+
+  TDateTimeKind Kind() const { return FKind; }
+  void SetKind(TDateTimeKind Value);
+  TDTDateMode DateMode() const { return FDateMode; }
+  void SetDateMode(TDTDateMode Value);
+  TDateTime DateTime();
+  void SetDateTime(TDateTime Value);
+  // The calendar that drops down, nullptr while it is closed.
+  HWND CalendarHandle();
+  bool DroppedDown() { return CalendarHandle() != nullptr; }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  TDateTimeKind FKind = dtkDate;
+  TDTDateMode FDateMode = dmComboBox;
+  TDateTime FDateTime = 0;
+};
+
+// SYSTEMTIME and TDateTime both ways (whole milliseconds).
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& Time);
+SYSTEMTIME DateTimeToSystemTime(TDateTime Value);

@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "GdiHandles.h"
+#include "Menus.h"
 
 namespace {
 
@@ -459,6 +460,16 @@ void TWinControl::KeyPress(char& Key) {
 void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 1;
   WPARAM key = Message.WParam;
+  // Menu shortcuts of the form's main menu come before the control sees the key.
+  if (TCustomForm* form = GetParentForm(this); form && form->Menu()) {
+    int shortcut = static_cast<int>(key & 0xFF);
+    if (GetKeyState(VK_SHIFT) < 0) shortcut |= scShift;
+    if (GetKeyState(VK_CONTROL) < 0) shortcut |= scCtrl;
+    if (GetKeyState(VK_MENU) < 0) shortcut |= scAlt;
+    if ((shortcut & (scCtrl | scAlt)) || (key >= VK_F1 && key <= VK_F24) || key == VK_DELETE ||
+        key == VK_INSERT)
+      if (form->Menu()->DispatchShortCut(shortcut)) return;
+  }
   UINT mask = 0;
   switch (key) {
     case VK_TAB:

@@ -1,7 +1,11 @@
-// ExtCtrls: paint boxes, panels with bevels, timers.
+// ExtCtrls: paint boxes, panels with bevels, timers, radio groups.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "Controls.h"
+#include "StdCtrls.h"
 
 VODED_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 
@@ -85,4 +89,44 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   UINT FInterval = 1000;
   TNotifyEvent FOnTimer;
+};
+
+// A group box of radio buttons, one per line of Items, laid out in Columns; ItemIndex is the
+// checked one (-1: none). A click on a button fires OnClick.
+class TCustomRadioGroup : public TCustomGroupBox {
+  VODED_DECLARE_CLASS(TCustomRadioGroup, TCustomGroupBox)
+ public:
+  explicit TCustomRadioGroup(TComponent* AOwner);
+  ~TCustomRadioGroup() override;
+
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value) { FItems->Assign(Value); }
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value);
+  int Columns() const { return FColumns; }
+  void SetColumns(int Value);
+  int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+  TRadioButton* Buttons(int Index) const { return FButtons.at(static_cast<size_t>(Index)); }
+
+ protected:
+  void Loaded() override;
+  void Resize() override;
+
+ private:
+  void ItemsChanged(TObject* Sender);
+  void ButtonClicked(TObject* Sender);
+  void UpdateButtons();
+  void ArrangeButtons();
+
+  std::unique_ptr<TStringList> FItems;
+  std::vector<TRadioButton*> FButtons;
+  int FItemIndex = -1;
+  int FColumns = 1;
+  bool FUpdating = false;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+  VODED_DECLARE_CLASS(TRadioGroup, TCustomRadioGroup)
+ public:
+  using TCustomRadioGroup::TCustomRadioGroup;
 };

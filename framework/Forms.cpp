@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
@@ -542,6 +543,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_INITMENUPOPUP:
       if (FMenu && FMenu->DispatchPopup(reinterpret_cast<HMENU>(Message.WParam))) return;
       break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      if (FMenu && FMenu->DispatchItemMessage(Message)) return;
+      break;
   }
   TWinControl::Dispatch(Message);
 }
@@ -776,8 +781,33 @@ void RegisterFrameworkClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TForm::StaticClass(), TLabel::StaticClass(), TPaintBox::StaticClass(),
-                   TPanel::StaticClass(), TSpeedButton::StaticClass(), TEdit::StaticClass(),
-                   TButton::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TImageList::StaticClass()});
+  // One class a line, so units added side by side merge cleanly (RegisterClass itself is a
+  // <windows.h> macro).
+  const auto add = [](TClass Class) { RegisterClasses({Class}); };
+  add(TForm::StaticClass());
+  add(TLabel::StaticClass());
+  add(TPaintBox::StaticClass());
+  add(TPanel::StaticClass());
+  add(TSpeedButton::StaticClass());
+  add(TEdit::StaticClass());
+  add(TButton::StaticClass());
+  add(TTimer::StaticClass());
+  add(TMainMenu::StaticClass());
+  add(TPopupMenu::StaticClass());
+  add(TMenuItem::StaticClass());
+  add(TImageList::StaticClass());
+  add(TGroupBox::StaticClass());
+  add(TBitBtn::StaticClass());
+  add(TStatusBar::StaticClass());
+  add(TMemo::StaticClass());
+  add(TListBox::StaticClass());
+  add(TScrollBar::StaticClass());
+  add(TCheckBox::StaticClass());
+  add(TRadioButton::StaticClass());
+  add(TProgressBar::StaticClass());
+  add(TTrackBar::StaticClass());
+  add(TUpDown::StaticClass());
+  add(TRadioGroup::StaticClass());
+  add(TComboBox::StaticClass());
+  add(TDateTimePicker::StaticClass());
 }

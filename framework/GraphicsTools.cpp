@@ -126,8 +126,15 @@ void TFont::SetPitch(TFontPitch Value) {
 
 void TFont::Assign(TPersistent* Source) {
   if (auto* font = dynamic_cast<TFont*>(Source)) {
+    const int height = MulDiv(font->FHeight, FPixelsPerInch, font->FPixelsPerInch);
+    if (FName == font->FName && FHeight == height && FStyle == font->FStyle &&
+        FCharset == font->FCharset && FPitch == font->FPitch) {
+      // Same shape: the handle stays (painters assign a control's font on every paint).
+      SetColor(font->FColor);
+      return;
+    }
     FName = font->FName;
-    FHeight = MulDiv(font->FHeight, FPixelsPerInch, font->FPixelsPerInch);
+    FHeight = height;
     FColor = font->FColor;
     FStyle = font->FStyle;
     FCharset = font->FCharset;

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "GdiHandles.h"
+#include "Graphics.h"
+#include "ImgList.h"
 
 namespace {
 UINT NextCommand() {
@@ -22,6 +25,7 @@ VODED_BEGIN_CLASS(TMenuItem)
     .Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex)
     .Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint)
     .Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex)
+    .Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
     .Property("OnClick", &TMenuItem::OnClick) VODED_END_CLASS
 
     TMenuItem::TMenuItem(TComponent* AOwner)
@@ -139,29 +143,219 @@ void TMenuItem::DestroyHandles() {
   FHandle = nullptr;
 }
 
-void TMenuItem::AppendTo(HMENU Menu) {
+void TMenuItem::SetShortCut(int Value) {
+  if (FShortCut == Value) return;
+  FShortCut = Value;
+  MenuChanged();
+}
+
+TImageList* TMenuItem::GetImageList() const {
+  TMenu* menu = GetParentMenu();
+  return menu ? menu->Images() : nullptr;
+}
+
+void TMenuItem::AppendTo(HMENU Menu, int Depth) {
   if (!FVisible) return;
+  TMenu* menu = GetParentMenu();
+  // A main menu's top level is the menu bar's: the bar draws those entries itself.
+  const bool ownerDraw =
+      menu && menu->IsOwnerDrawn() && !(Depth == 0 && dynamic_cast<TMainMenu*>(menu));
+  String text = FCaption;
+  if (FShortCut && !IsLine()) text += "\t" + ShortCutToText(FShortCut);
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING;
+  info.fType = IsLine() ? MFT_SEPARATOR : MFT_STRING;
+  if (FRadioItem) info.fType |= MFT_RADIOCHECK;
+  if (ownerDraw) info.fType |= MFT_OWNERDRAW;
+  info.fState = (FEnabled ? MFS_ENABLED : MFS_GRAYED) | (FChecked ? MFS_CHECKED : 0) |
+                (FDefault ? MFS_DEFAULT : 0);
+  info.wID = IsLine() ? 0 : FCommand;
+  // The item itself rides along as item data: owner drawing finds it without the identifier.
+  info.dwItemData = reinterpret_cast<ULONG_PTR>(this);
+  info.dwTypeData = const_cast<char*>(text.c_str());
+  if (!FItems.empty() && !IsLine()) {
+    FHandle = CreatePopupMenu();
+    for (TMenuItem* item : FItems) item->AppendTo(FHandle, Depth + 1);
+    info.fMask |= MIIM_SUBMENU;
+    info.hSubMenu = FHandle;
+  }
+  InsertMenuItemA(Menu, static_cast<UINT>(GetMenuItemCount(Menu)), TRUE, &info);
+}
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  DefaultMeasureItem(ACanvas, Width, Height);
+  if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+}
+
+void TMenuItem::DrawItem(TCanvas* ACanvas, const RECT& ARect, bool Selected) {
+  if (OnDrawItem)
+    OnDrawItem(this, ACanvas, ARect, Selected);
+  else
+    DefaultDrawItem(ACanvas, ARect, Selected);
+}
+
+namespace {
+// Gap between the glyph column and the text, and after the text.
+constexpr int kGlyphLeft = 2, kTextGap = 6, kRightGap = 8, kShortCutGap = 16;
+
+SIZE GlyphSize(TImageList* Images) {
+  return Images ? SIZE{Images->Width(), Images->Height()} : SIZE{16, 16};
+}
+
+// The caption's size with "&" marks taken as accelerators; an empty caption measures a space.
+SIZE CaptionExtent(TCanvas* Canvas, const String& Caption) {
+  Canvas->TextExtent(" ");  // selects the canvas's font into its DC
+  RECT r{0, 0, 0, 0};
+  String text = Caption.empty() ? String(" ") : Caption;
+  DrawTextA(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
+            DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+void TMenuItem::DefaultMeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
   if (IsLine()) {
-    AppendMenuA(Menu, MF_SEPARATOR, 0, nullptr);
+    Width = 10;
+    Height = 8;
     return;
   }
-  UINT flags = MF_STRING | (FEnabled ? MF_ENABLED : MF_GRAYED) | (FChecked ? MF_CHECKED : 0);
-  UINT_PTR id = FCommand;
-  if (!FItems.empty()) {
-    FHandle = CreatePopupMenu();
-    for (TMenuItem* item : FItems) item->AppendTo(FHandle);
-    flags |= MF_POPUP;
-    id = reinterpret_cast<UINT_PTR>(FHandle);
+  const SIZE glyph = GlyphSize(GetImageList());
+  const SIZE text = CaptionExtent(ACanvas, FCaption);
+  Width = kGlyphLeft + glyph.cx + kTextGap + text.cx + kRightGap;
+  if (FShortCut) Width += ACanvas->TextWidth(ShortCutToText(FShortCut)) + kShortCutGap;
+  Height = std::max(static_cast<int>(text.cy) + 6, static_cast<int>(glyph.cy) + 4);
+}
+
+void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const RECT& ARect, bool Selected) {
+  ACanvas->Brush()->SetStyle(bsSolid);
+  ACanvas->Brush()->SetColor(Selected && !IsLine() ? clHighlight : clMenu);
+  ACanvas->FillRect(ARect);
+  HDC dc = ACanvas->Handle();
+  if (IsLine()) {
+    RECT line{ARect.left + 1, (ARect.top + ARect.bottom) / 2 - 1, ARect.right - 1, ARect.bottom};
+    DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    return;
   }
-  AppendMenuA(Menu, flags, id, FCaption.c_str());
-  if (FRadioItem && FChecked) {
-    MENUITEMINFOA info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE;
-    info.fType = MFT_RADIOCHECK;
-    SetMenuItemInfoA(Menu, static_cast<UINT>(GetMenuItemCount(Menu) - 1), TRUE, &info);
+  const COLORREF ink = ColorToRGB(!FEnabled ? clGrayText : Selected ? clHighlightText : clMenuText);
+  TImageList* images = GetImageList();
+  const SIZE glyph = GlyphSize(images);
+  RECT box{ARect.left + kGlyphLeft, ARect.top, ARect.left + kGlyphLeft + glyph.cx, ARect.bottom};
+  if (images && FImageIndex >= 0 && FImageIndex < images->Count())
+    images->Draw(ACanvas, box.left, ARect.top + (ARect.bottom - ARect.top - glyph.cy) / 2,
+                 FImageIndex, FEnabled);
+  else if (FChecked)
+    DrawMenuMark(dc, box, ink, FRadioItem);
+  if (FDefault) ACanvas->Font()->SetStyle(ACanvas->Font()->Style().Include(fsBold));
+  ACanvas->TextExtent(" ");  // selects the font
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldInk = SetTextColor(dc, ink);
+  RECT text{box.right + kTextGap, ARect.top, ARect.right - kRightGap, ARect.bottom};
+  DrawTextA(dc, FCaption.c_str(), static_cast<int>(FCaption.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+  if (FShortCut) {
+    String shortcut = ShortCutToText(FShortCut);
+    DrawTextA(dc, shortcut.c_str(), static_cast<int>(shortcut.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
-  if (FDefault) SetMenuDefaultItem(Menu, static_cast<UINT>(GetMenuItemCount(Menu) - 1), TRUE);
+  SetTextColor(dc, oldInk);
+  SetBkMode(dc, oldMode);
+}
+
+void DrawMenuMark(HDC DC, const RECT& Box, COLORREF Colour, bool Radio) {
+  const int cx = (Box.left + Box.right) / 2, cy = (Box.top + Box.bottom) / 2;
+  if (Radio) {
+    TOwnedBrush brush(CreateSolidBrush(Colour));
+    TOwnedPen pen(CreatePen(PS_SOLID, 1, Colour));
+    TSelectObject selectBrush(DC, brush.Get());
+    TSelectObject selectPen(DC, pen.Get());
+    Ellipse(DC, cx - 3, cy - 3, cx + 4, cy + 4);
+    return;
+  }
+  // The system's check mark: black ink on white, monochrome.
+  constexpr WORD kCheckMark = 32760;  // OBM_CHECK, declared only with OEMRESOURCE
+  TOwnedBitmap check(LoadBitmapA(nullptr, MAKEINTRESOURCEA(kCheckMark)));
+  BITMAP info{};
+  if (!check || !GetObjectA(check.Get(), sizeof info, &info)) return;
+  TMemoryDC source = TMemoryDC::CompatibleWith(DC);
+  TSelectObject selectCheck(source.Get(), check.Get());
+  TOwnedBrush ink(CreateSolidBrush(Colour));
+  TSelectObject selectInk(DC, ink.Get());
+  const COLORREF oldText = SetTextColor(DC, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(DC, RGB(255, 255, 255));
+  // Where the mark is black the brush is painted, where it is white the target stays.
+  constexpr DWORD kInkWhereBlack = 0x00B8074A;
+  BitBlt(DC, Box.left + (Box.right - Box.left - info.bmWidth) / 2,
+         Box.top + (Box.bottom - Box.top - info.bmHeight) / 2, info.bmWidth, info.bmHeight,
+         source.Get(), 0, 0, kInkWhereBlack);
+  SetBkColor(DC, oldBack);
+  SetTextColor(DC, oldText);
+}
+
+String ShortCutToText(int ShortCut) {
+  const int key = ShortCut & 0xFF;
+  if (!key) return {};
+  String name;
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+    name = String(1, static_cast<char>(key));
+  else if (key >= VK_F1 && key <= VK_F24)
+    name = "F" + std::to_string(key - VK_F1 + 1);
+  else
+    switch (key) {
+      case VK_BACK:
+        name = "BkSp";
+        break;
+      case VK_TAB:
+        name = "Tab";
+        break;
+      case VK_RETURN:
+        name = "Enter";
+        break;
+      case VK_ESCAPE:
+        name = "Esc";
+        break;
+      case VK_SPACE:
+        name = "Space";
+        break;
+      case VK_PRIOR:
+        name = "PgUp";
+        break;
+      case VK_NEXT:
+        name = "PgDn";
+        break;
+      case VK_END:
+        name = "End";
+        break;
+      case VK_HOME:
+        name = "Home";
+        break;
+      case VK_LEFT:
+        name = "Left";
+        break;
+      case VK_UP:
+        name = "Up";
+        break;
+      case VK_RIGHT:
+        name = "Right";
+        break;
+      case VK_DOWN:
+        name = "Down";
+        break;
+      case VK_INSERT:
+        name = "Ins";
+        break;
+      case VK_DELETE:
+        name = "Del";
+        break;
+      default:
+        return {};
+    }
+  String text;
+  if (ShortCut & scShift) text += "Shift+";
+  if (ShortCut & scCtrl) text += "Ctrl+";
+  if (ShortCut & scAlt) text += "Alt+";
+  return text + name;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +382,7 @@ void TMenu::RebuildHandle() {
   HMENU old = FHandle;
   FItems->DestroyHandles();
   FHandle = CreateMenuHandle();
-  for (TMenuItem* item : FItems->FItems) item->AppendTo(FHandle);
+  for (TMenuItem* item : FItems->FItems) item->AppendTo(FHandle, 0);
   if (old) DestroyMenu(old);
 }
 
@@ -230,10 +424,95 @@ TMenuItem* TMenu::FindItemByHandle(HMENU Menu) const {
   return nullptr;
 }
 
+TMenuItem* TMenu::FindItemByData(ULONG_PTR Data) const {
+  if (!Data) return nullptr;
+  for (int i = 0; i < FItems->Count(); ++i)
+    if (TMenuItem* found = Find(
+            FItems->Items(i),
+            [](TMenuItem* m, const void* k) {
+              return reinterpret_cast<ULONG_PTR>(m) == *static_cast<const ULONG_PTR*>(k);
+            },
+            &Data))
+      return found;
+  return nullptr;
+}
+
+void TMenu::SetOwnerDraw(bool Value) {
+  if (FOwnerDraw == Value) return;
+  FOwnerDraw = Value;
+  MenuChanged();
+}
+
+void TMenu::SetImages(TImageList* Value) {
+  if (FImages == Value) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+  MenuChanged();
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FImages) {
+    FImages = nullptr;
+    if (!ComponentState().Contains(csDestroying)) MenuChanged();
+  }
+}
+
+bool TMenu::DispatchItemMessage(TMessage& Message) {
+  if (Message.Msg == WM_MEASUREITEM) {
+    auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+    if (!m || m->CtlType != ODT_MENU) return false;
+    TMenuItem* item = FindItemByData(m->itemData);
+    if (!item) return false;
+    TWindowDC screen(nullptr);
+    TCanvas canvas;
+    canvas.SetHandle(screen.Get());
+    canvas.Font()->Assign(Screen->MenuFont());
+    int width = 0, height = 0;
+    item->MeasureItem(&canvas, width, height);
+    canvas.SetHandle(nullptr);
+    m->itemWidth = static_cast<UINT>(std::max(width, 0));
+    m->itemHeight = static_cast<UINT>(std::max(height, 0));
+    Message.Result = 1;
+    return true;
+  }
+  if (Message.Msg == WM_DRAWITEM) {
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    if (!d || d->CtlType != ODT_MENU) return false;
+    TMenuItem* item = FindItemByData(d->itemData);
+    if (!item) return false;
+    TSaveDC saved(d->hDC);
+    TCanvas canvas;
+    canvas.SetHandle(d->hDC);
+    canvas.Font()->Assign(Screen->MenuFont());
+    item->DrawItem(&canvas, d->rcItem, (d->itemState & ODS_SELECTED) != 0);
+    canvas.SetHandle(nullptr);
+    Message.Result = 1;
+    return true;
+  }
+  return false;
+}
+
 bool TMenu::DispatchCommand(UINT Command) {
   TMenuItem* item = FindItemByCommand(Command);
   if (!item) return false;
   item->Click();
+  return true;
+}
+
+bool TMenu::DispatchShortCut(int ShortCut) {
+  if (!(ShortCut & 0xFF)) return false;
+  TMenuItem* found = nullptr;
+  for (int i = 0; i < FItems->Count() && !found; ++i)
+    found = Find(
+        FItems->Items(i),
+        [](TMenuItem* m, const void* k) {
+          return m->Count() == 0 && m->Enabled() && m->ShortCut() == *static_cast<const int*>(k);
+        },
+        &ShortCut);
+  if (!found) return false;
+  found->Click();
   return true;
 }
 
@@ -267,6 +546,7 @@ TPopupMenu::~TPopupMenu() {
 }
 
 void TPopupMenu::WndProc(TMessage& Message) {
+  if (DispatchItemMessage(Message)) return;
   if (Message.Msg == WM_COMMAND && HIWORD(Message.WParam) == 0) {
     DispatchCommand(LOWORD(Message.WParam));
     return;

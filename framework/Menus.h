@@ -10,6 +10,25 @@
 #include "Controls.h"
 
 class TMenu;
+class TCanvas;
+class TImageList;
+
+// An owner-drawn item paints itself (Canvas on the menu's DC, Rect the item, Selected while
+// highlighted) and gives its size.
+using TMenuDrawItemEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, const RECT& ARect, bool Selected)>;
+using TMenuMeasureItemEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+
+// Shortcuts: a virtual key with these modifier bits.
+constexpr int scShift = 0x2000;
+constexpr int scCtrl = 0x4000;
+constexpr int scAlt = 0x8000;
+// "Ctrl+O", "Shift+F5", "Alt+Del"; empty for 0.
+String ShortCutToText(int ShortCut);
+// A checked item's mark centred in Box: the system's check mark, or a radio item's dot, in
+// Colour; the pixels around it are left as they are.
+void DrawMenuMark(HDC DC, const RECT& Box, COLORREF Colour, bool Radio);
 
 class TMenuItem : public TComponent {
   VODED_DECLARE_CLASS(TMenuItem, TComponent)
@@ -55,16 +74,30 @@ class TMenuItem : public TComponent {
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value) { FImageIndex = Value; }
   bool IsLine() const { return FCaption == "-"; }
+  int ShortCut() const { return FShortCut; }
+  void SetShortCut(int Value);
+  // The image list the item's ImageIndex refers to (its menu's Images), or nullptr.
+  TImageList* GetImageList() const;
+
+  // Size and look of an owner-drawn item: the standard ones, then the item's own handlers
+  // (a measure handler starts from the standard size).
+  virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
+  virtual void DrawItem(TCanvas* ACanvas, const RECT& ARect, bool Selected);
+  // The standard size and look alone: text, shortcut, image or check mark.
+  void DefaultMeasureItem(TCanvas* ACanvas, int& Width, int& Height);
+  void DefaultDrawItem(TCanvas* ACanvas, const RECT& ARect, bool Selected);
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
 
   TNotifyEvent OnClick;
+  TMenuDrawItemEvent OnDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
 
  private:
   void MenuChanged();
-  void AppendTo(HMENU Menu);
+  void AppendTo(HMENU Menu, int Depth);
   void DestroyHandles();
 
   std::vector<TMenuItem*> FItems;
@@ -81,6 +114,7 @@ class TMenuItem : public TComponent {
   bool FRadioItem = false;
   int FGroupIndex = 0;
   int FImageIndex = -1;
+  int FShortCut = 0;
 };
 
 class TMenu : public TComponent {
@@ -99,10 +133,28 @@ class TMenu : public TComponent {
   bool DispatchCommand(UINT Command);
   // Runs the OnClick of the item whose submenu is about to open; false when none.
   bool DispatchPopup(HMENU Menu);
+  // Runs the enabled item whose ShortCut is this key with the modifier bits; false when none.
+  bool DispatchShortCut(int ShortCut);
   TMenuItem* FindItemByCommand(UINT Command) const;
   TMenuItem* FindItemByHandle(HMENU Menu) const;
+  // The item of this menu that Data points at (the item data of its Win32 entry), else nullptr;
+  // Data is compared, never followed, until it is found among the items.
+  TMenuItem* FindItemByData(ULONG_PTR Data) const;
+
+  // Owner-drawn menus put their items in as MFT_OWNERDRAW (a main menu: the entries below its
+  // top level, which the menu bar shows), each with its TMenuItem as item data and its text.
+  bool OwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool Value);
+  // Pictures for the items' ImageIndex; an image list makes the menu owner-drawn as well.
+  TImageList* Images() const { return FImages; }
+  void SetImages(TImageList* Value);
+  bool IsOwnerDrawn() const { return FOwnerDraw || FImages; }
+  // Answers WM_MEASUREITEM and WM_DRAWITEM sent for one of this menu's items; false for any
+  // other message or item.
+  bool DispatchItemMessage(TMessage& Message);
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual HMENU CreateMenuHandle() = 0;
   virtual void MenuChanged();
   void RebuildHandle();
@@ -110,6 +162,8 @@ class TMenu : public TComponent {
  private:
   std::unique_ptr<TMenuItem> FItems;
   HMENU FHandle = nullptr;
+  bool FOwnerDraw = false;
+  TImageList* FImages = nullptr;
 };
 
 class TMainMenu : public TMenu {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "file_access.h"
+#include "system_library.h"
 
 namespace voded {
 namespace {
@@ -79,7 +80,10 @@ bool SpecialFolderPath(int csidl, char* out, std::size_t size, bool create) {
   out[0] = '\0';
   char folder[MAX_PATH] = {};
   const int flags = csidl | (create ? CSIDL_FLAG_CREATE : 0);
-  if (FAILED(SHGetFolderPathA(nullptr, flags, nullptr, SHGFP_TYPE_CURRENT, folder))) return false;
+  const SystemLibrary shell("shell32.dll");
+  const auto getFolderPath = shell.Find<decltype(SHGetFolderPathA)>("SHGetFolderPathA");
+  if (!getFolderPath || FAILED(getFolderPath(nullptr, flags, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    return false;
   const std::size_t n = std::strlen(folder);
   if (n == 0 || n >= size) return false;
   std::memcpy(out, folder, n + 1);

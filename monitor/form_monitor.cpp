@@ -161,7 +161,7 @@ void TFormMonitor::TakeTypedName() {
   std::memcpy(typed, text.data(), std::min(text.size(), sizeof typed - 1));
 
   char host[kComputerNameBytes];
-  if (HostNameOfAddress(typed, host, kMaxComputerChars + 1)) {
+  if (FWinsock->HostNameOfAddress(typed, host, kMaxComputerChars + 1)) {
     std::memcpy(typed, host, sizeof typed);
     EditRemoteComputerName->SetText(typed);
   }

@@ -23,8 +23,9 @@ inline double Seconds() {
 }
 
 // Runs `Body` `Calls` times a round after a short warm-up; GDI's batch is flushed inside
-// each round so that queued drawing is paid for where it was asked for.
-inline void Run(const char* Name, int Calls, const std::function<void()>& Body) {
+// each round so that queued drawing is paid for where it was asked for. Returns the median
+// microseconds per call.
+inline double Run(const char* Name, int Calls, const std::function<void()>& Body) {
   for (int i = 0; i < Calls / 10 + 1; ++i) Body();  // warm up
   std::vector<double> rounds;
   for (int round = 0; round < 5; ++round) {
@@ -36,6 +37,7 @@ inline void Run(const char* Name, int Calls, const std::function<void()>& Body) 
   std::sort(rounds.begin(), rounds.end());
   std::printf("%-52s %9.2f us/call  (min %.2f, max %.2f, %d calls x 5)\n", Name, rounds[2],
               rounds[0], rounds[4], Calls);
+  return rounds[2];
 }
 
 }  // namespace voded::bench

@@ -1,5 +1,7 @@
-// Time per WM_NCPAINT of a 400 x 300 framework form: skinned with the default skin, and the
-// same form with the system's frame (the baseline), measured in the same run; prints the ratio.
+// Time per WM_NCPAINT of a framework form: skinned with the default skin (borders, title strip,
+// caption text, icon and caption buttons, and a 6-entry menu bar in the last case), and the same
+// form with the system's frame (the baseline), measured in the same run at 400 x 300 and
+// 640 x 480; prints the ratios.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Menus.h"
 #include "SkinMessages.h"
 #include "Vuvadidform.h"
 #include "wine_timing.h"
@@ -45,6 +48,29 @@ double TimeNcPaint(const char* Name, TForm* Form) {
   return rounds[2];
 }
 
+// Skins Form's window with Data the way the skin manager does.
+void SkinForm(TForm* Form, TSkinData& Data) {
+  auto* skin = new TVuvAdidForm(Form);
+  skin->FHandle = Form->Handle();
+  skin->FFormName = "TForm";
+  skin->InitTform(&Data, Form);
+  SendMessageA(Form->Handle(), CN_SkinActive, 0, 1000);
+}
+
+// A main menu of six entries, each with one item, on Form.
+void GiveMenu(TForm* Form) {
+  auto* menu = new TMainMenu(Form);
+  for (const char* caption : {"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}) {
+    auto* entry = new TMenuItem(Form);
+    entry->SetCaption(caption);
+    auto* item = new TMenuItem(Form);
+    item->SetCaption("Item");
+    entry->Add(item);
+    menu->Items()->Add(entry);
+  }
+  Form->SetMenu(menu);
+}
+
 }  // namespace
 
 int main() {
@@ -67,21 +93,36 @@ int main() {
 
   TForm* plain = NewForm("System frame");
   TForm* skinned = NewForm("Skinned frame");
-  auto* skin = new TVuvAdidForm(skinned);
-  skin->FHandle = skinned->Handle();
-  skin->FFormName = "TForm";
-  skin->InitTform(&data, skinned);
-  SendMessageA(skinned->Handle(), CN_SkinActive, 0, 1000);
-  SetWindowPos(skinned->Handle(), nullptr, 0, 0, 400, 300,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(plain->Handle(), nullptr, 0, 0, 400, 300,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-  double system = TimeNcPaint("WM_NCPAINT, system frame 400x300 (baseline)", plain);
-  double own = TimeNcPaint("WM_NCPAINT, skinned frame 400x300", skinned);
-  std::printf("median: skinned %.1f us, system %.1f us, ratio %.2f (target: skinned < 1000 us)\n",
-              own, system, own / system);
-  delete skinned;
-  delete plain;
+  SkinForm(skinned, data);
+  TForm* plainMenu = NewForm("System frame and menu bar");
+  GiveMenu(plainMenu);
+  TForm* skinnedMenu = NewForm("Skinned frame and menu bar");
+  GiveMenu(skinnedMenu);
+  SkinForm(skinnedMenu, data);
+  struct TCase {
+    const char* What;
+    TForm* Plain;
+    TForm* Skinned;
+    int W, H;
+    int TargetUs;
+  };
+  for (const TCase& c :
+       {TCase{"caption", plain, skinned, 400, 300, 1000},
+        TCase{"caption", plain, skinned, 640, 480, 2000},
+        TCase{"caption, 6-entry menu bar", plainMenu, skinnedMenu, 640, 480, 2000}}) {
+    for (TForm* form : {c.Plain, c.Skinned})
+      SetWindowPos(form->Handle(), nullptr, 0, 0, c.W, c.H,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    char name[96];
+    std::snprintf(name, sizeof name, "WM_NCPAINT, system frame %dx%d (baseline)", c.W, c.H);
+    double system = TimeNcPaint(name, c.Plain);
+    std::snprintf(name, sizeof name, "WM_NCPAINT, skinned: %s %dx%d", c.What, c.W, c.H);
+    double own = TimeNcPaint(name, c.Skinned);
+    std::printf(
+        "median %dx%d (%s): skinned %.1f us, system %.1f us, ratio %.2f (target: skinned < %d "
+        "us)\n",
+        c.W, c.H, c.What, own, system, own / system, c.TargetUs);
+  }
+  for (TForm* form : {skinnedMenu, plainMenu, skinned, plain}) delete form;
   return 0;
 }

@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
   for (Input& in : Inputs()) {
     in.code = lzh_baseline::Pack(in.plain);
     // The comparison means nothing unless both give the same bits.
-    if (TLZH::PackBytes(in.plain) != in.code ||
-        TLZH::UnpackBytes(in.code, static_cast<std::uint32_t>(in.plain.size())) != in.plain) {
+    const auto length = static_cast<std::uint32_t>(in.plain.size());
+    if (TLZH::PackBytes(in.plain) != in.code || TLZH::UnpackBytes(in.code, length) != in.plain ||
+        lzh_baseline::Unpack(in.code, length) != in.plain) {
       std::fprintf(stderr, "the codec and the baseline differ on %s\n", in.name.c_str());
       return 1;
     }
@@ -186,6 +187,12 @@ int main(int argc, char** argv) {
                 in.code.size());
   }
   std::printf("machine code from %s\n", codeSource.c_str());
+#ifdef NDEBUG
+  std::printf("optimised build (NDEBUG)\n");
+#else
+  // Figures of a debug build say nothing about either coder.
+  std::printf("WARNING: not a release build; build with scripts/bench\n");
+#endif
 
   for (const Input& in : Inputs())
     for (const bool baseline : {true, false}) {

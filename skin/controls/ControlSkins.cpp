@@ -3,7 +3,12 @@
 
 #include <array>
 
+#include "SkinBoxes.h"
 #include "SkinButtons.h"
+#include "SkinScrollbar.h"
+#include "SkinEdits.h"
+#include "SkinChecks.h"
+#include "SkinRanges.h"
 
 namespace {
 
@@ -14,11 +19,43 @@ TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
   return new TSkin(Owner);
 }
 
+// Variant 1: the picture sits in the "PngImage" property.
+TSkinControl* MakeBitButton(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinBitButton(Owner);
+  if (Variant == 1) skin->FPictureProperty = "PngImage";
+  return skin;
+}
+
+// The image mode rides in Variant.
+TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinObjImage(Owner);
+  skin->FImageMode = Variant;
+  return skin;
+}
+
 // The kinds this folder paints; the rest start out served by the base.
 std::array<TControlSkinCreator, KindCount> BuiltIn() {
   std::array<TControlSkinCreator, KindCount> creators{};
   creators[static_cast<std::size_t>(TControlSkinKind::Button)] = &Make<TSkinButton>;
   creators[static_cast<std::size_t>(TControlSkinKind::SpeedButton)] = &Make<TSkinSpeedButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::BitButton)] = &MakeBitButton;
+  creators[static_cast<std::size_t>(TControlSkinKind::MenuButton)] = &Make<TSkinMenuButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Box)] = &Make<TSkinBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::BoxH)] = &Make<TSkinBoxH>;
+  creators[static_cast<std::size_t>(TControlSkinKind::GroupBox)] = &Make<TSkinGroupBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::StatusBar)] = &Make<TSkinStatusBar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Sizer)] = &Make<TSkinSizer>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::DateTime)] = &Make<TSkinDateTime>;
+  creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
+  creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ObjImage)] = &MakeObjImage;
+  creators[static_cast<std::size_t>(TControlSkinKind::Progress)] = &Make<TSkinProgress>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TrackBar)] = &Make<TSkinTrackBar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::UpDown)] = &Make<TSkinUpDown>;
   return creators;
 }
 

@@ -49,9 +49,11 @@ TDataSkinButton* TSkinButton::ButtonImage() const {
 bool TSkinButton::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
+      if (!ButtonImage()) return true;  // no [Buttons] picture: the button's own look
       WMPaint(Message);
       return false;
     case WM_ERASEBKGND:
+      if (!ButtonImage()) return true;
       Message.Result = 1;
       return false;
     case WM_LBUTTONDOWN:
@@ -137,22 +139,30 @@ void TSkinButton::PaintBackground(TControl* Control, HDC DC, const RECT& Rect) {
     FillBG(DC, Rect);
 }
 
+int TSkinButton::ComposeFace(TDataSkinButton* Buttons, int Width, int Height,
+                             int (*FrameOf)(const TSkinControlStates&, bool, bool)) {
+  FFocused = GetFocus() == FHandle;
+  FEnabled = (GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
+  FCaption = FControl ? GetStringProp(FControl, "Caption") : ReadWindowText(FHandle);
+  const int frame = FrameOf(FState, FFocused, FEnabled);
+  FBuffer->SetSize(Width, Height);
+  TCanvas* canvas = FBuffer->Canvas();
+  const RECT area{0, 0, Width, Height};
+  PaintBackground(FControl, canvas->Handle(), area);
+  DrawSkinMap(canvas->Handle(), area, Buttons, frame, Buttons->FrameCount);
+  if (auto* font = static_cast<TFont*>(GetObjProp(FControl, "Font", TFont::StaticClass())))
+    canvas->Font()->Assign(font);
+  return frame;
+}
+
 void TSkinButton::DrawControl(HDC DC, const RECT& Rect) {
   TDataSkinButton* buttons = ButtonImage();
   if (!buttons || !FHandle) return;
   const int w = Rect.right - Rect.left, h = Rect.bottom - Rect.top;
   if (w < 1 || h < 1) return;
-  FFocused = GetFocus() == FHandle;
-  FEnabled = (GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_DISABLED) == 0;
-  FCaption = FControl ? GetStringProp(FControl, "Caption") : ReadWindowText(FHandle);
-  const int frame = ButtonFrame(FState, FFocused, FEnabled);
-
-  FBuffer->SetSize(w, h);
+  const int frame = ComposeFace(buttons, w, h, &ButtonFrame);
   TCanvas* canvas = FBuffer->Canvas();
   const RECT area{0, 0, w, h};
-  PaintBackground(FControl, canvas->Handle(), area);
-  DrawSkinMap(canvas->Handle(), area, buttons, frame, buttons->FrameCount);
-  if (FControl) canvas->Font()->Assign(FControl->Font());
   SetTextColour(canvas, frame, FEnabled);
   DrawBtnText(canvas, area, DT_CENTER, FCaption);
   BitBlt(DC, Rect.left, Rect.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);

@@ -4,6 +4,7 @@
 // Frames of the [Buttons] strip: 1 normal, 2 pressed, 3 disabled, 4 hot, 5 focused.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Winsubclass.h"
@@ -43,9 +44,50 @@ class TSkinButton : public TSkinControl {
   // The background of the buffer: the parent's image or the face colour.
   void PaintBackground(TControl* Control, HDC DC, const RECT& Rect);
   bool TransparentWanted(const TControl* Control) const;
+  // Reads focus, enabled state and caption, picks the frame with FrameOf and composes the
+  // background, that [Buttons] frame and the control's font in FBuffer (Width x Height).
+  // Returns the frame.
+  int ComposeFace(TDataSkinButton* Buttons, int Width, int Height,
+                  int (*FrameOf)(const TSkinControlStates&, bool, bool));
   // The space key held or let go: adds or removes scDown; false for other keys.
   bool TrackSpaceKey(const TMessage& Message);
 };
+
+// Push buttons with a glyph or an image-list image beside the caption, or (FPictureProperty)
+// the graphic of a named published property.
+class TSkinBitButton : public TSkinButton {
+  VODED_DECLARE_CLASS(TSkinBitButton, TSkinButton)
+
+ public:
+  explicit TSkinBitButton(TComponent* AOwner);
+
+  void DrawControl(HDC DC, const RECT& Rect) override;
+  // The picture-property path: the named graphic drawn whole in place of a glyph.
+  void DrawPicControl(HDC DC, const RECT& Rect);
+
+  String FPictureProperty;
+
+ private:
+  // Places Picture (GlyphSize) and the caption, draws the picture through DrawPicture and the
+  // caption, and copies the buffer out.
+  void FinishPaint(HDC DC, const RECT& Rect, int Frame, SIZE GlyphSize,
+                   const std::function<void(TCanvas*, POINT)>& DrawPicture);
+};
+
+// Push buttons that open a menu: the caption left of a drop-down arrow.
+class TSkinMenuButton : public TSkinButton {
+  VODED_DECLARE_CLASS(TSkinMenuButton, TSkinButton)
+
+ public:
+  using TSkinButton::TSkinButton;
+
+  void DrawControl(HDC DC, const RECT& Rect) override;
+};
+
+// The frame of a glyph button: pressed over hot over focused; disabled over all.
+int BitButtonFrame(const TSkinControlStates& State, bool Focused, bool Enabled);
+// The frame of a menu button: focus shows as hot.
+int MenuButtonFrame(const TSkinControlStates& State, bool Focused, bool Enabled);
 
 // Windowless speed buttons, attached through the framework control's WindowProc only.
 class TSkinSpeedButton : public TSkinButton {

@@ -37,6 +37,7 @@ void TSkinSpeedButton::InitGraphicControl(TSkinFormLink* SkinForm, TSkinData* Sk
 bool TSkinSpeedButton::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
+      if (!ButtonImage()) return true;  // no [Buttons] picture: the button's own look
       WMPaintSpeed(Message);
       return false;
     case WM_LBUTTONDOWN:

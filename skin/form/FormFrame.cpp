@@ -113,7 +113,9 @@ void TVuvAdidForm::UpdateNc(HDC DC) {
       Drawborder(4, RECT{L, H - B, W - R, H}, DC);
       DrawFLine(DC);
       RECT strip{L, T, W - R, T + FMenuHeight};
-      if (FMenuHeight > 0 && strip.right > strip.left)
+      if (FMenuBar)
+        FMenuBar->DrawMenu(DC, strip);
+      else if (FMenuHeight > 0 && strip.right > strip.left)
         FillRect(DC, &strip, FSkinData->FaceBrush.Get());
     }
     FHotObject = nullptr;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+class TBitmap;
 class TCustomForm;
 
 class TFormManagerLink {
@@ -25,6 +26,19 @@ class TFormManagerLink {
   virtual void SetMDIMax(bool Value) = 0;
   // Drops the window's entry without freeing it (the form skin is destroying itself).
   virtual void DeleteForm2(HWND Window) = 0;
+  // A form skin marked itself destroyed, on its window's thread (which need not be the
+  // manager's): the manager frees it soon, on its own thread.
+  virtual void FormDestroyed() {}
+  // The item painter draws an item of Menu: the newest skinned menu window without a menu
+  // takes it, unless a window already shows Menu.
+  virtual void SetHMenu(HMENU Menu) { (void)Menu; }
+  // The skin's picture of the popup menu window that ItemDC draws on, else of the one showing
+  // Menu; ClientOffset is where that window's client area starts in it. nullptr when none.
+  virtual TBitmap* GetMenuBg(HMENU Menu, HDC ItemDC, POINT& ClientOffset) const {
+    (void)Menu, (void)ItemDC;
+    ClientOffset = {0, 0};
+    return nullptr;
+  }
 };
 
 // The registered manager, nullptr while none exists.

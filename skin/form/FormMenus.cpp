@@ -1,27 +1,43 @@
-// The form skin's menu entry points. The skinned menu bar and owner-drawn menu items are a
-// later unit: until it exists the window keeps its own menu and every message goes on.
+// The form skin's menu messages: system commands chosen from skinned menus, the queued
+// opening of a menu bar entry, and Alt+accelerator keys.
 #include "Vuvadidform.h"
 
 void TVuvAdidForm::WMCommand(TMessage& Message) {
+  // System commands chosen from a skinned menu arrive as commands.
+  switch (LOWORD(Message.WParam)) {
+    case SC_SIZE:
+    case SC_MOVE:
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+    case SC_CLOSE:
+    case SC_RESTORE:
+      if (Message.LParam == 0) {
+        PostMessageA(FHandle, WM_SYSCOMMAND, LOWORD(Message.WParam), 0);
+        Message.Result = 0;
+        return;
+      }
+      break;
+  }
   Default(Message);
 }
 
 void TVuvAdidForm::MenuSelect(TMessage& Message) {
-  Default(Message);
+  Message.Result = 0;
+  if (!FMenuBar) return;
+  POINT p = GetWinXY(LOWORD(Message.LParam), HIWORD(Message.LParam));
+  if (TMenuBtn* button = FMenuBar->FindBtn(p)) CheckMenu(button);
 }
 
 void TVuvAdidForm::CMDialogChar(TMessage& Message) {
   FOldWindowProc(Message);
+  if (Message.Result || !FMenuBar) return;
+  const bool altOnly =
+      GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+  if (!altOnly) return;
+  if (TMenuBtn* button = FindButtonFromAccel(static_cast<wchar_t>(Message.WParam))) {
+    ClickButton(button);
+    Message.Result = 1;
+  }
 }
-
-void TVuvAdidForm::WMDRAWITEM(TMessage& Message) {
-  Default(Message);
-}
-
-void TVuvAdidForm::WMMEASUREITEM(TMessage& Message) {
-  Default(Message);
-}
-
-void TVuvAdidForm::InitMainMenu(bool) {}
-
-void TVuvAdidForm::InitPopMenu(bool) {}

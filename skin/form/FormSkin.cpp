@@ -149,10 +149,10 @@ void TVuvAdidForm::InitSkin(TSkinData* SkinData) {
   Subclass();
 
   if (FSkinFrame) {
-    // The skinned menu bar is a later unit: until then the system keeps the window's menu
-    // and no menu strip is reserved.
     FMenuHandle = GetMenu(FHandle);
     InitSkinData();
+    // The window's menu moves into the skinned menu strip.
+    CreateMenuBar();
     // A skin without a title strip leaves the whole frame to the system.
     if (FBorderStyle != sbsNone && FTopHeight <= 0) FSkinFrame = 0;
   }

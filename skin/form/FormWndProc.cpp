@@ -33,6 +33,14 @@ class TRedrawOff {
   HWND FWindow;
 };
 
+// The skinned menu bar takes a menu put back on the window off it again and shows its entries;
+// without the bar the window keeps it.
+void TakeMenuOff(TVuvAdidForm* Form) {
+  if (!Form->FMenuBar || !GetMenu(Form->FHandle)) return;
+  SetMenu(Form->FHandle, nullptr);
+  if (Form->FSkinData->MenuUpdate) Form->UpdateMainMenu();
+}
+
 uint8_t LowByte(WPARAM Value) {
   return static_cast<uint8_t>(Value & 0xFF);
 }
@@ -80,6 +88,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       UnSubclass3();
       Default(Message);
       FState = fsDestroyed;
+      if (TFormManagerLink* manager = FormManagerLink()) manager->FormDestroyed();
       return true;
     case WM_NCACTIVATE:
       if (FState == fsCreated && !IsMDIChild()) {
@@ -98,7 +107,7 @@ bool TVuvAdidForm::WndProcStage1(TMessage& Message) {
       return true;
     case WM_INITMENUPOPUP:
       if (TFormManagerLink* manager = FormManagerLink())
-        manager->SetMenuKind(reinterpret_cast<HMENU>(Message.WParam) == FSystemMenu ? 2 : 1);
+        manager->SetMenuKind(IsSystemMenu(reinterpret_cast<HMENU>(Message.WParam)) ? 2 : 1);
       Default(Message);
       return true;
     case WM_CTLCOLORBTN:
@@ -151,6 +160,9 @@ bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
     case CN_SkinMenuSelect:
       MenuSelect(Message);
       return true;
+    case WM_MENUSELECT:
+      RecordMenuSelect(Message);
+      return false;
     case CM_MENUCHANGED:
       CMMenuChanged(Message);
       return true;
@@ -162,10 +174,10 @@ bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
 void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
   switch (Message.Msg) {
     case WM_DRAWITEM:
-      WMDRAWITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMDRAWITEM(Message);
       return;
     case WM_MEASUREITEM:
-      WMMEASUREITEM(Message);
+      if (!SysMenuItemMessage(Message)) WMMEASUREITEM(Message);
       return;
     case WM_WINDOWPOSCHANGING:
       WMWindowPosChanging(Message);
@@ -183,10 +195,10 @@ void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
       WMNCActive(Message);
       return;
     case WM_NCMOUSEMOVE:
-      WMNCMouseMove(Message);
+      if (!MenuBarMouseMove(Message)) WMNCMouseMove(Message);
       return;
     case WM_NCLBUTTONDOWN:
-      WMNCLButtonDown(Message);
+      if (!MenuBarButtonDown(Message)) WMNCLButtonDown(Message);
       return;
     case WM_NCLBUTTONUP:
       WMNCLButtonUp(Message);
@@ -199,6 +211,9 @@ void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
       return;
     case WM_SETTEXT:
       WMSetText(Message);
+      return;
+    case WM_SETICON:
+      WMSetIcon(Message);
       return;
     case CN_SkinUpdateNc:
       UpdateNc(nullptr);
@@ -232,6 +247,15 @@ void TVuvAdidForm::NewWndProc(TMessage& Message) {
     case CM_DIALOGCHAR:
       CMDialogChar(Message);
       return;
+    case CM_MENUCHANGED: {
+      // The framework puts a changed main menu back on the window without a window message.
+      {
+        TRestoreByte noFramePaint(FSkinData->NcPaintEnabled, 0);
+        FOldWindowProc(Message);
+      }
+      if (FState != fsDestroyed) TakeMenuOff(this);
+      return;
+    }
     case CN_SkinPaintNC:
       if (Message.LParam == SkinSignature) {
         if (Message.WParam) UpdateNc(reinterpret_cast<HDC>(Message.WParam));
@@ -248,8 +272,26 @@ void TVuvAdidForm::NewWndProc(TMessage& Message) {
 
 // --- Handlers ---------------------------------------------------------------------------------
 
+void TVuvAdidForm::DefaultNoCaption(TMessage& Message) {
+  if (IsWindowVisible(FHandle) && !IsMDIChild()) {
+    // The system draws its own caption over the skinned one on WM_SETTEXT and WM_SETICON
+    // unless redrawing is off; switching it off validates the window (Wine), so what was
+    // waiting to be painted is invalidated again.
+    TOwnedRegion pending(CreateRectRgn(0, 0, 0, 0));
+    bool hadUpdate = pending && GetUpdateRgn(FHandle, pending.Get(), FALSE) > NULLREGION;
+    {
+      TRedrawOff redrawOff(FHandle);
+      Default(Message);
+    }
+    if (hadUpdate && FState != fsDestroyed && IsWindow(FHandle))
+      InvalidateRgn(FHandle, pending.Get(), FALSE);
+  } else {
+    Default(Message);
+  }
+}
+
 void TVuvAdidForm::WMSetText(TMessage& Message) {
-  Default(Message);
+  DefaultNoCaption(Message);
   if (FState == fsDestroyed || !IsWindowVisible(FHandle)) return;
   if (FWindowState == swsMax) {
     TFormManagerLink* manager = FormManagerLink();
@@ -360,6 +402,23 @@ void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {
 }
 
 void TVuvAdidForm::WMSysCommand(TMessage& Message) {
+  if ((Message.WParam & 0xFFF0) == SC_KEYMENU && MenuBarKeyMenu(Message)) return;
+  // Every way of closing (button, icon, keyboard, menu) ends here: a window whose system menu
+  // forbids closing stays open.
+  if ((Message.WParam & 0xFFF0) == SC_CLOSE && FFormIcons.Contains(sbisystem) && !CheckSysmenu()) {
+    Message.Result = 0;
+    return;
+  }
+  // Alt+Space: the skinned system menu at the client origin (the system has none to show
+  // while WS_SYSMENU is off the window).
+  if ((Message.WParam & 0xFFF0) == SC_KEYMENU && Message.LParam == ' ' && FSkinFrame) {
+    POINT origin{0, 0};
+    ClientToScreen(FHandle, &origin);
+    FLastPopupTick = GetTickCount() - static_cast<DWORD>(FDoubleClickTime) - 1;
+    PopSysmenu(origin);
+    Message.Result = 0;
+    return;
+  }
   switch (Message.WParam) {
     case SC_MINIMIZE:
       FWindowState = swsMin;
@@ -402,9 +461,7 @@ void TVuvAdidForm::CMMenuChanged(TMessage& Message) {
     Default(Message);
   }
   if (FState == fsDestroyed) return;
-  HMENU menu = GetMenu(FHandle);
-  // Without the skinned menu bar the window keeps the menu the framework put back.
-  if (menu && FMenuBar) SetMenu(FHandle, nullptr);
+  TakeMenuOff(this);
 }
 
 // --- Skin change ------------------------------------------------------------------------------
@@ -478,6 +535,7 @@ void TVuvAdidForm::UnSubclass() {
     SetWindowPos(FHandle, nullptr, origin.x, origin.y, width, height,
                  SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER);
   }
+  FreeMenuBar();
   SetWindowRgn(FHandle, nullptr, TRUE);
   FRegion = nullptr;
   FRegionSet = 0;
@@ -485,6 +543,7 @@ void TVuvAdidForm::UnSubclass() {
 
 void TVuvAdidForm::UnSubclass3() {
   if (!LetGo()) return;
+  FreeMenuBar();
   if (FMDIInstance) UnSubclassMDI();
   DeleteControls();
 }

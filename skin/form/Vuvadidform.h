@@ -77,6 +77,61 @@ class TWinSysButton : public TNCObject {
   TDataSkinSysButton* FData;
 };
 
+// One entry of the skinned menu bar (FRect in window coordinates).
+class TMenuBtn : public TNCObject {
+  VODED_DECLARE_CLASS(TMenuBtn, TNCObject)
+
+ public:
+  TMenuBtn(TVuvAdidForm* SkinForm, TSkinData* SkinData)
+      : TNCObject(SkinForm), FSkinData(SkinData) {}
+  void Draw() override;
+
+  TMenuItem* FItem = nullptr;
+  TSkinData* FSkinData;
+  int FIndex = 0;
+  WideString FCaption;
+  uint8_t FItemEnabled = 1;
+  HMENU FSubMenu = nullptr;  // the entry's drop-down, none for a command
+  UINT FCommand = 0;
+};
+
+// The skinned menu bar: the window's menu taken off the window and drawn in the menu strip
+// under the title strip, one TMenuBtn per top-level entry.
+class TVuvAdidMenu : public TComponent {
+  VODED_DECLARE_CLASS(TVuvAdidMenu, TComponent)
+
+ public:
+  explicit TVuvAdidMenu(TComponent* AOwner);
+  ~TVuvAdidMenu() override;
+
+  // Rebuilds the buttons from the window's menu (or the kept one) and takes it off the window.
+  void UpdataBtn();
+  // Places the buttons without drawing.
+  void SetMenuRect();
+  // Paints the strip (window coordinates) on DC.
+  void DrawMenu(HDC DC, const RECT& Strip);
+  // The button under a window point with a caption, or nullptr.
+  TMenuBtn* FindBtn(POINT P);
+  TMenuBtn* Button(int Index) const;
+  // The enabled, visible entry whose caption marks Key as its accelerator, or nullptr.
+  TMenuBtn* FindButtonFromAccel(wchar_t Key) const;
+
+  std::vector<std::unique_ptr<TMenuBtn>> FButtons;
+  TMenu* FMenu = nullptr;
+  RECT FMenuRect{};
+  TSkinData* FSkinData = nullptr;
+  TVuvAdidForm* FSkinForm = nullptr;
+  const std::unique_ptr<TBitmap> FBackground;
+  int FButtonCount = 0;
+  uint8_t FPainting = 0;
+  HMENU FMenuHandle = nullptr;
+
+ private:
+  // Places the buttons in Strip (window coordinates), drawing their captions on Canvas
+  // (strip coordinates) when it is given.
+  void Layout(const RECT& Strip, TCanvas* Canvas);
+};
+
 // ---------------------------------------------------------------------------------------------
 
 class TVuvAdidForm : public TComponent, public TSkinFormLink {
@@ -139,6 +194,10 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMERASEBKGND(TMessage& Message);
   void WMCtlcolor(TMessage& Message);
   void WMSetText(TMessage& Message);
+  // The window's own procedure with redrawing off: the system cannot draw its caption.
+  void DefaultNoCaption(TMessage& Message);
+  // A new window icon: taken and shown in the skinned title.
+  void WMSetIcon(TMessage& Message);
   void CMMenuChanged(TMessage& Message);
   void CNSkinActive(TMessage& Message);
   // Further MDI operations of the interface (nothing in the engine calls them).
@@ -174,6 +233,26 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void CreateCaptionFont();
   void GetIcon(TBitmap* Bitmap);
   void DrawIcon(HDC DC, const RECT& Rect);
+  // One caption button in the look of DrawState (1 normal, 2 pressed, 3 hot) on DC.
+  void PaintSysbtn(HDC DC, TWinSysButton* Button, int DrawState);
+  void SysBtnAction(int X, int Y);
+  void MDIChildAction(WPARAM Command);
+
+  // --- The skinned system menu
+  void PopSysmenu(POINT P);
+  void CreateSysmenu2();
+  void CreateSysmenu();
+  void AddSysMenuitem(const String& Caption, int Tag);
+  bool CheckSysmenu();
+  void DoSysMenu(TObject* Sender);
+  void DoSysMenu2(TObject* Sender);
+  // The menu is the system menu or the skinned copy of it shown now.
+  bool IsSystemMenu(HMENU Menu) const;
+  // The copy's items are owner-drawn from the skin (SkinControls has xcSystemMenu).
+  bool SkinsSystemMenu() const;
+  void SkinSysMenuItem(TMenuItem* Item);
+  // Answers WM_MEASUREITEM / WM_DRAWITEM of the copy's items; false for any other.
+  bool SysMenuItemMessage(TMessage& Message);
 
   // --- Menu bar and owner-drawn menus
   void WMCommand(TMessage& Message);
@@ -184,6 +263,51 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMMEASUREITEM(TMessage& Message);
   void InitMainMenu(bool Skin);
   void InitPopMenu(bool Skin);
+
+  // --- Owner-drawn menu items (FormMenuItems.cpp)
+  // Owner-draws the popup menus Owner owns, and those of the frames and forms it owns.
+  void InitPopMenuOf(TComponent* Owner, bool Skin);
+  void InitToolbarMenu(TMenuItem* Item, bool Skin);
+  void WMMEASUREITEMH(TMessage& Message);
+  void WMDrawMenuitemH(TMessage& Message);
+  // A temporary item made from entry Command of a Win32 menu (system menu entries).
+  static std::unique_ptr<TMenuItem> CreateMenuItem(HMENU Menu, UINT Command);
+  // The item handlers put on framework menu items.
+  void MeasureItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void MeasureItemPop(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+  void DrawMenuItem(TObject* Sender, TCanvas* ACanvas, const RECT& ARect, bool Selected);
+  void DrawHMenuItem2(HMENU Menu, TMenuItem* Item, bool Selected, const RECT& Rect,
+                      TCanvas* Canvas);
+  void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
+  void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
+                  WideString Text);
+
+  // --- Menu bar and menu loop (FormMenuBar.cpp, FormMenuBarLoop.cpp)
+  // Makes the menu bar when the frame is skinned and the window has a menu.
+  void CreateMenuBar();
+  // Gives the window its menu back and frees the menu bar.
+  void FreeMenuBar();
+  // Runs the entry's command or opens its drop-down (and the neighbours' the loop moves to);
+  // true when a drop-down was shown.
+  bool CheckMenu(TMenuBtn* Button);
+  // Opens the entry's drop-down later, from the message queue.
+  void ClickButton(TMenuBtn* Button);
+  TMenuBtn* FindButtonFromAccel(wchar_t Key);
+  // Makes every item of Menu and its sub-menus owner-drawn (undone by FreeMenuBar).
+  void WMINITMENU(HMENU Menu);
+  void UpdateMainMenu();
+  // The menu bar's share of the non-client mouse and keys; true when it took the message.
+  bool MenuBarMouseMove(TMessage& Message);
+  bool MenuBarButtonDown(TMessage& Message);
+  bool MenuBarKeyMenu(TMessage& Message);
+  // WM_MENUSELECT: sent, so the message-filter hook never sees it.
+  void RecordMenuSelect(TMessage& Message);
+  // A message of the menu loop of an open drop-down; true when it was used up.
+  bool MenuLoopMessage(MSG& Msg);
+  // Items WMINITMENU made owner-drawn: menu and position.
+  std::vector<std::pair<HMENU, UINT>> FOwnerDrawnItems;
 
   // --- Control discovery and assignment (control skins reach the form skin through these)
   void InitControls(TWinControl* Form);
@@ -303,6 +427,18 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   bool LetGo();
   // The caption button objects from the skin data's SysButtons.
   void CreateSysbtn();
+  // Sizes the icon bitmap to the small-icon metrics, all transparent key.
+  void SizeIconBitmap(TBitmap* Bitmap);
+  // Places the buttons that do not follow the caption text (Caption false) or those that do.
+  void PlaceSysbtns(bool Caption);
+  // The caption button a left press went down on; only it may act on the release.
+  TNCObject* FPressedObject = nullptr;
+  // The buttons that do not follow the caption text were placed before it was drawn.
+  bool FFixedButtonsPlaced = false;
+  // The window icon scaled to the small-icon size once, drawn with every caption.
+  TOwnedIcon FIconCopy;
+  // Expires with the object: code that ran a modal loop checks it before going on.
+  std::shared_ptr<bool> FLifeToken = std::make_shared<bool>(true);
   // Border n (1 left, 2 right, 3 top, 4 bottom) at W x H in the current look, made once per
   // size and look; nullptr when the skin has no piece for it.
   TBitmap* BorderImage(int Border, int W, int H);

@@ -307,6 +307,12 @@ void TSkinManage::DropForm(TVuvAdidForm* Form) {
   if (Lists) Remove(Lists->Forms, Form);
 }
 
+void TSkinManage::FormDestroyed() {
+  // A watched thread's window announces its destruction at HCBT_DESTROYWND, which can reach
+  // this thread before the window's WM_NCDESTROY has marked its skin: purge again now.
+  if (FWindow) PostMessageA(FWindow, WM_MANAGER_PURGE, 0, 0);
+}
+
 void TSkinManage::DeleteForm2(HWND Window) {
   if (!Lists) return;
   auto& forms = Lists->Forms;
@@ -428,7 +434,11 @@ bool TSkinManage::FindSkinMenu(HWND Window) const {
 }
 
 void TSkinManage::SetHMenu(HMENU Menu) {
-  if (!Lists) return;
+  if (!Lists || !Menu) return;
+  // Every item of a menu calls this: a window that shows the menu already keeps it, and a
+  // sub-menu's newer window is not handed its parent's menu.
+  for (TVuvAdidPopMenu* menu : Lists->Menus)
+    if (menu->MenuHandle == Menu) return;
   for (auto it = Lists->Menus.rbegin(); it != Lists->Menus.rend(); ++it)
     if (!(*it)->MenuHandle) {
       (*it)->MenuHandle = Menu;
@@ -441,6 +451,23 @@ TBitmap* TSkinManage::GetMenuBg(HMENU Menu) const {
   for (TVuvAdidPopMenu* menu : Lists->Menus)
     if (menu->MenuHandle == Menu) return menu->Background.get();
   return nullptr;
+}
+
+TBitmap* TSkinManage::GetMenuBg(HMENU Menu, HDC ItemDC, POINT& ClientOffset) const {
+  ClientOffset = {0, 0};
+  if (!Lists) return nullptr;
+  // The window the item is drawn on is the surest guide; the menu handle serves for drawing
+  // that goes elsewhere.
+  HWND window = ItemDC ? WindowFromDC(ItemDC) : nullptr;
+  TVuvAdidPopMenu* found = nullptr;
+  for (TVuvAdidPopMenu* menu : Lists->Menus)
+    if (window && menu->MenuWnd == window) found = menu;
+  if (!found)
+    for (TVuvAdidPopMenu* menu : Lists->Menus)
+      if (Menu && menu->MenuHandle == Menu) found = menu;
+  if (!found || found->Background->Empty()) return nullptr;
+  ClientOffset = found->ClientOffset();
+  return found->Background.get();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,9 +631,13 @@ void TSkinManage::DeleteGraphicControl(TControl* Form, TControl* Control) {
 
 void TSkinManage::UpdateMenu(TControl* Form) {
   TVuvAdidForm* skin = SkinOfControl(*this, Form);
-  if (skin) skin->InitMainMenu(true);
+  if (!skin) return;
+  skin->InitMainMenu(true);
+  skin->InitPopMenu(true);
 }
 
 void TSkinManage::UpdateMainMenus() {
-  // The menu bar buttons come with the menu bar unit.
+  if (!Lists) return;
+  for (TVuvAdidForm* form : Lists->Forms)
+    if (form->FMenuBar && form->FState != fsDestroyed) form->UpdateMainMenu();
 }

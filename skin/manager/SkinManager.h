@@ -84,6 +84,7 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   // Unskins and frees the entry of a framework form's window; false when nothing was freed.
   bool DeleteForm(HWND Window);
   void DeleteForm2(HWND Window) override;
+  void FormDestroyed() override;
   // Frees entries marked destroyed that this manager created.
   void DeleteDeleted();
   // Frees every entry marked destroyed.
@@ -100,9 +101,10 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   void AddMenu(HWND Window);
   void DeleteMenu(HWND Window);
   bool FindSkinMenu(HWND Window) const;
-  void SetHMenu(HMENU Menu);
+  void SetHMenu(HMENU Menu) override;
   void SetPopMenu() {}
   TBitmap* GetMenuBg(HMENU Menu) const;
+  TBitmap* GetMenuBg(HMENU Menu, HDC ItemDC, POINT& ClientOffset) const override;
 
   // --- Requests
   void SetPendingSkinData(TSkinData* SkinData) override { PendingSkinData = SkinData; }

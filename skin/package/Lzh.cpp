@@ -42,8 +42,19 @@ constexpr PositionTables MakePositionTables() {
 }
 
 constexpr PositionTables kPos = MakePositionTables();
+
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
+
+// Levels of the code tree that symbol coding takes at once. Six levels hold
+// a path of root, six positions and the closing 0 in eight entries. No code
+// is longer than 21 bits: a tree with the sibling property and a leaf at
+// depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
+constexpr int kTopBits = 6;
+
+// The root's parent in walks up the tree. Its count is 0 and the one after
+// it too, so that the swap test stops every walk there.
+constexpr int kAboveRoot = TLZH::T + 1;
 
 // Input is read in blocks of this size (the block procedures' count is 16-bit).
 constexpr std::uint16_t kBlock = 32768;
@@ -103,15 +114,30 @@ struct TLZH::State {
   std::int16_t lson[N + 1];
   std::int16_t dad[N + 1];
   std::int16_t rson[N + 257];
-  // freq[T] is the sentinel; the padding after it keeps wide scans inside.
+  // freq[T] is the sentinel; the padding after it keeps wide scans inside
+  // and holds the counts of kAboveRoot.
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
-  // prnt[prnt[i]] for every node i (0 for the root and its sons): walks up
-  // the tree take two steps a load.
-  std::int16_t gprnt[T];
-  // The nodes of the last symbol's code, for update (a path is shorter than T).
-  std::int16_t path[T + 2];
+  // The nodes of the last symbol's code for update, leaf first, then up to
+  // the root and kAboveRoot (a code is at most 21 bits: see kTopBits).
+  std::uint16_t path[64];
+  // The top kTopBits levels of the tree, walked once for many symbols.
+  // Valid while topBuilt equals topGen; a swap that moves the sons of a
+  // position above that depth, and every rebuild, bump topGen.
+  std::uint32_t topGen;
+  std::uint32_t topBuilt;
+  // topGen for the positions above depth kTopBits (root at depth 0).
+  std::uint32_t topStamp[T];
+  // For those positions: their code (bits << 8 | length) and their path
+  // up to the root (the position first, then its parents, R, kAboveRoot).
+  std::uint32_t topCode[T];
+  std::uint16_t topUp[T][8];
+  // For every kTopBits-bit prefix of a code, the positions it walks from
+  // the root, deepest first at the lowest address, ending R and kAboveRoot
+  // at the top, and how many positions below the root that is.
+  std::uint16_t topWalk[1 << kTopBits][8];
+  std::uint8_t topUsed[1 << kTopBits];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
   int putlen;
   std::uint32_t textsize;
@@ -276,14 +302,56 @@ void TLZH::StartHuff() {
     s.prnt[i] = s.prnt[i + 1] = static_cast<std::int16_t>(j);
   }
   std::fill(std::begin(s.freq) + T, std::end(s.freq), 0xFFFF);
-  s.prnt[R] = 0;
-  LinkGrandparents();
+  s.freq[kAboveRoot] = s.freq[kAboveRoot + 1] = 0;
+  s.prnt[R] = kAboveRoot;
+  s.topGen = s.topBuilt + 1;
 }
 
-void TLZH::LinkGrandparents() {
+// Walks the top levels of the tree from the root, stamping each position
+// there and noting its code and path, and fills the prefix table.
+void TLZH::BuildTop() {
   State& s = *FState;
-  for (int i = 0; i < R; ++i) s.gprnt[i] = s.prnt[s.prnt[i]];
-  s.gprnt[R] = 0;
+  const std::uint32_t gen = s.topGen;
+  s.topBuilt = gen;
+  // The positions from the root down to the one being visited, laid out as
+  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
+  std::uint16_t down[16] = {};
+  down[7] = kAboveRoot;
+  struct Visit {
+    int pos;
+    int depth;
+    unsigned code;
+  };
+  Visit stack[2 * kTopBits];
+  int top = 0;
+  stack[top++] = {R, 0, 0};
+  // The prefixes from `code` (of length `depth`) on walk the trail and stop.
+  const auto fill = [&](unsigned code, int depth) {
+    const int first = static_cast<int>(code) << (kTopBits - depth);
+    for (int e = first; e < first + (1 << (kTopBits - depth)); ++e) {
+      std::memcpy(s.topWalk[e], down, sizeof s.topWalk[e]);
+      s.topUsed[e] = static_cast<std::uint8_t>(depth);
+    }
+  };
+  while (top > 0) {
+    const Visit v = stack[--top];
+    down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
+    s.topStamp[v.pos] = gen;
+    s.topCode[v.pos] = v.code << 8 | static_cast<unsigned>(v.depth);
+    std::memcpy(s.topUp[v.pos], down + 6 - v.depth, sizeof s.topUp[v.pos]);
+    const int child = s.son[v.pos];
+    if (child >= T) {
+      fill(v.code, v.depth);
+    } else if (v.depth == kTopBits - 1) {
+      for (int b = 0; b < 2; ++b) {
+        down[6 - kTopBits] = static_cast<std::uint16_t>(child + b);
+        fill(v.code << 1 | static_cast<unsigned>(b), kTopBits);
+      }
+    } else {
+      stack[top++] = {child + 1, v.depth + 1, v.code << 1 | 1};
+      stack[top++] = {child, v.depth + 1, v.code << 1};
+    }
+  }
 }
 
 void TLZH::reconst() {
@@ -315,7 +383,7 @@ void TLZH::reconst() {
     s.prnt[k] = static_cast<std::int16_t>(i);
     if (k < T) s.prnt[k + 1] = static_cast<std::int16_t>(i);
   }
-  LinkGrandparents();
+  ++s.topGen;
 }
 
 // The swap that keeps the sibling order when c has overtaken the nodes after
@@ -326,6 +394,8 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
+  // Sons move: the top levels change when either position is among them.
+  if ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -337,96 +407,74 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
-  // The moved sons have new grandparents, and their sons new grandparents.
-  std::int16_t* const gprnt = s.gprnt;
-  const auto regrand = [&](int moved, int to) {
-    if (moved >= T) return;  // a leaf's symbol, not a node
-    gprnt[moved] = gprnt[moved + 1] = prnt[to];
-    for (const int node : {moved, moved + 1})
-      if (const int first = son[node]; first < T)
-        gprnt[first] = gprnt[first + 1] = static_cast<std::int16_t>(to);
-  };
-  regrand(i, l);
-  regrand(j, c);
   return l;
 }
 
-// `path` holds the symbol's leaf, and before it (at lower addresses) each
-// node up to the root and then 0, as the coding step just walked them: until
-// the first swap the walk up needs no parent links.
-inline void TLZH::update(int symbol, const std::int16_t* path) {
+// `path` holds the symbol's leaf, and after it each node up to the root and
+// then kAboveRoot, as the coding step just walked them: until the first swap
+// the walk up needs no parent links.
+inline void TLZH::update(int symbol, const std::uint16_t* path) {
   State& s = *FState;
   std::uint16_t* const freq = s.freq;
   // Node numbers are never negative: unsigned, they index without widening.
   const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const auto* const gprnt = reinterpret_cast<const std::uint16_t*>(s.gprnt);
-  const auto* walked = reinterpret_cast<const std::uint16_t*>(path);
+  const std::uint16_t* walked = path;
   std::size_t c;
   if (freq[R] == MAX_FREQ) {
     reconst();
     c = prnt[symbol + T];
   } else {
-    for (c = *walked;;) {
+    for (c = *walked;; c = *++walked) {
       const unsigned k = ++freq[c];
       // Usually nothing to swap, and the branch lets the walk run ahead.
       if (k > freq[c + 1]) {
+        if (c == kAboveRoot) {
+          freq[c] = 0;
+          return;
+        }
         c = prnt[Promote(static_cast<int>(c), k)];
         break;
       }
-      c = *--walked;
-      if (c == 0) return;
     }
   }
-  // Two levels a round: both parents are known before either is updated.
-  while (c != 0) {
-    const std::size_t up = prnt[c];
-    const std::size_t upup = gprnt[c];
-    unsigned k = ++freq[c];
+  for (;; c = prnt[c]) {
+    const unsigned k = ++freq[c];
     if (k > freq[c + 1]) {
-      c = prnt[Promote(static_cast<int>(c), k)];
-      continue;
+      if (c == kAboveRoot) {
+        freq[c] = 0;
+        return;
+      }
+      c = static_cast<std::size_t>(Promote(static_cast<int>(c), k));
     }
-    if (up == 0) return;
-    k = ++freq[up];
-    if (k > freq[up + 1]) {
-      c = prnt[Promote(static_cast<int>(up), k)];
-      continue;
-    }
-    c = upup;
   }
 }
 
 void TLZH::EncodeChar(unsigned c) {
   State& s = *FState;
+  if (s.topBuilt != s.topGen) BuildTop();
   // Leaf to root; the bit nearest the root is sent first, so each step's
   // bit goes above the ones collected before it. The nodes are kept for
-  // update, leaf last.
-  std::int16_t* path = s.path + T + 1;
+  // update, leaf first; the top levels come from their table.
+  std::uint16_t* path = s.path;
   std::uint32_t code = 0;
   int length = 0;
   // Node numbers are never negative: unsigned, they index without widening.
   const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const auto* const gprnt = reinterpret_cast<const std::uint16_t*>(s.gprnt);
+  const std::uint32_t gen = s.topGen;
   std::size_t k = prnt[c + T];
-  const std::int16_t* const leaf = path;
-  for (;;) {
-    const std::size_t up = prnt[k];
-    const std::size_t upup = gprnt[k];
-    *path-- = static_cast<std::int16_t>(k);
+  while (s.topStamp[k] != gen) {
+    *path++ = static_cast<std::uint16_t>(k);
     code |= static_cast<std::uint32_t>(k & 1) << length;
     ++length;
-    if (up == R) break;
-    *path-- = static_cast<std::int16_t>(up);
-    code |= static_cast<std::uint32_t>(up & 1) << length;
-    ++length;
-    if (upup == R) break;
-    k = upup;
+    k = prnt[k];
   }
-  path[0] = R;
-  path[-1] = 0;
+  std::memcpy(path, s.topUp[k], sizeof s.topUp[k]);
+  const std::uint32_t top = s.topCode[k];
+  code |= (top >> 8) << length;
+  length += static_cast<int>(top & 0xFF);
   if (length > 32) throw ElzhException("LZH : code tree too deep");
   PutBits(length, code);
-  update(static_cast<int>(c), leaf);
+  update(static_cast<int>(c), s.path);
 }
 
 void TLZH::EncodePosition(unsigned c) {
@@ -435,43 +483,41 @@ void TLZH::EncodePosition(unsigned c) {
   PutBits(l + 6, (static_cast<std::uint32_t>(kPos.p_code[i]) >> (8 - l)) << 6 | (c & 0x3F));
 }
 
-int TLZH::DecodeChar(BitInput& in) {
+// Inline in the unpack loop, so that the bit buffer stays in registers.
+inline int TLZH::DecodeChar(BitInput& in) {
   State& s = *FState;
+  if (s.topBuilt != s.topGen) BuildTop();
   // Node numbers are never negative: unsigned, they index without widening.
   const auto* const son = reinterpret_cast<const std::uint16_t*>(s.son);
+  // Enough for the longest code (21 bits).
   if (in.len < 32) FillBits(in);
   std::uint64_t bits = in.buf;
-  int len = in.len;
-  // The nodes walked, root first after a 0, for update.
-  std::int16_t* path = s.path;
-  path[0] = 0;
-  path[1] = R;
-  ++path;
-  std::size_t c = son[R];
+  // The top levels at once, then a bit a step. The nodes walked go down
+  // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
+  // first.
+  std::uint16_t* const top = s.path + std::size(s.path) - 8;
+  const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
+  std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
+  const int used = s.topUsed[prefix];
+  std::uint16_t* path = top + 6 - used;
+  bits <<= used;
+  // The walk goes on from the table's last position, read from the table:
+  // a load from the copy just stored would wait for it.
+  std::size_t c = son[s.topWalk[prefix][6 - used]];
   while (c < T) {
-    if (len == 0) {
-      // Deeper than the bits at hand: never for a tree whose root counts
-      // at most MAX_FREQ, but cheap to guard.
-      in.buf = bits;
-      in.len = len;
-      FillBits(in);
-      bits = in.buf;
-      len = in.len;
-    }
     const std::size_t node = c + (bits >> 63);
-    *++path = static_cast<std::int16_t>(node);
+    *--path = static_cast<std::uint16_t>(node);
     c = son[node];
     bits <<= 1;
-    --len;
   }
   in.buf = bits;
-  in.len = len;
+  in.len -= static_cast<int>(top + 6 - path);
   const int symbol = static_cast<int>(c) - T;
   update(symbol, path);
   return symbol;
 }
 
-int TLZH::DecodePosition(BitInput& in) {
+inline int TLZH::DecodePosition(BitInput& in) {
   if (in.len < 14) FillBits(in);
   // The upper 6 bits' code is a prefix of the next byte; the lower 6 bits follow it.
   const unsigned b = static_cast<unsigned>(in.buf >> 56);
@@ -516,6 +562,9 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 
 }  // namespace
 
+// Only the insertion just before a string is coded needs the longest match:
+// the others only keep the tree.
+template <bool kMatch>
 void TLZH::InsertNode(int r) {
   State& s = *FState;
   const std::uint8_t* const text = s.text;
@@ -528,8 +577,23 @@ void TLZH::InsertNode(int r) {
   auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
   std::uint16_t* child = &rsonU[p];
   lson[r] = rson[r] = NIL;
-  int matchLength = 0;
-  int matchPosition = s.match_position;
+  // The best match as one number, length above nearness (4096 less the
+  // distance back): a longer match, or as long and nearer, is larger. It
+  // starts above every match of THRESHOLD bytes or fewer.
+  constexpr unsigned kNone = THRESHOLD << 12 | (N - 1);
+  unsigned best = kNone;
+  const auto consider = [&](unsigned i, std::size_t q) {
+    // Most strings of unlike data differ within THRESHOLD bytes: skipped.
+    if (i <= THRESHOLD) return;
+    const unsigned score = i << 12 | (N - ((static_cast<unsigned>(r) - q) & (N - 1)));
+    best = score > best ? score : best;
+  };
+  const auto finish = [&] {
+    if constexpr (kMatch) {
+      s.match_length = static_cast<std::int16_t>(best == kNone ? 0 : best >> 12);
+      if (best != kNone) s.match_position = static_cast<std::int16_t>((N - 1) - (best & (N - 1)));
+    }
+  };
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
@@ -538,33 +602,27 @@ void TLZH::InsertNode(int r) {
     if (q == NIL) {
       *child = static_cast<std::uint16_t>(r);
       s.dad[r] = static_cast<std::int16_t>(p);
-      s.match_length = static_cast<std::int16_t>(matchLength);
-      s.match_position = static_cast<std::int16_t>(matchPosition);
+      finish();
       return;
     }
     p = static_cast<int>(q);
-    int i;
-    bool right;
     const std::uint64_t other = LoadBigEndian64(text + q + 1);
     if (head != other) {
-      right = head > other;
-      i = 1 + std::countl_zero(head ^ other) / 8;
-    } else {
-      i = FirstDifference(key, text + p);
-      right = i >= F || key[i] >= text[p + i];
+      // Differing within 8 bytes: never a full match. The low bit keeps
+      // the count defined without changing it.
+      if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+      // Left when the new string is smaller. A branch, not a select: on
+      // data with long repeats it is guessed right and the next load need
+      // not wait for the compare.
+      child = (head > other ? rsonU : lsonU) + q;
+      continue;
     }
-    // Left when the new string is smaller; picked without a branch.
-    child = (right ? rsonU : lsonU) + q;
-    // A longer match, or as long and nearer, becomes the result.
-    const int candidate = ((r - p) & (N - 1)) - 1;
-    const bool better =
-        i > THRESHOLD && (i > matchLength || (i == matchLength && candidate < matchPosition));
-    matchPosition = better ? candidate : matchPosition;
-    matchLength = better ? i : matchLength;
+    const int i = FirstDifference(key, text + p);
+    consider(static_cast<unsigned>(i), q);
     if (i >= F) break;
+    child = (key[i] >= text[p + i] ? rsonU : lsonU) + q;
   }
-  s.match_length = static_cast<std::int16_t>(matchLength);
-  s.match_position = static_cast<std::int16_t>(matchPosition);
+  finish();
   // A full-length match: r takes p's place and p leaves the tree.
   std::int16_t* const dad = s.dad;
   dad[r] = dad[p];
@@ -630,8 +688,8 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
       s.text[r + len] = static_cast<std::uint8_t>(c);
     s.textsize = static_cast<std::uint32_t>(len);
     if (len > 0) {
-      for (int i = 1; i <= F; ++i) InsertNode(r - i);
-      InsertNode(r);
+      for (int i = 1; i <= F; ++i) InsertNode<false>(r - i);
+      InsertNode<true>(r);
       while (len > 0) {
         if (s.match_length > len) s.match_length = static_cast<std::int16_t>(len);
         if (s.match_length <= THRESHOLD) {
@@ -649,14 +707,21 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           if (sp < F - 1) s.text[sp + N] = static_cast<std::uint8_t>(c);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          InsertNode(r);
+          if (i + 1 < last)
+            InsertNode<false>(r);
+          else
+            InsertNode<true>(r);
         }
         s.textsize += static_cast<std::uint32_t>(i);
         for (; i < last; ++i) {
           DeleteNode(sp);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          if (--len) InsertNode(r);
+          if (--len == 0) break;
+          if (i + 1 < last)
+            InsertNode<false>(r);
+          else
+            InsertNode<true>(r);
         }
       }
     }
@@ -758,9 +823,10 @@ std::vector<std::uint8_t> TLZH::PackBytes(std::span<const std::uint8_t> input) {
 
 std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
                                             std::uint32_t length) {
-  std::vector<std::uint8_t> out(length);
+  // Reserved, not sized: the output is written once, not zeroed first.
+  std::vector<std::uint8_t> out;
+  out.reserve(length);
   std::size_t at = 0;
-  std::size_t written = 0;
   const TReadProc read = [&](std::uint8_t* buffer, std::uint16_t count, std::uint16_t& actual) {
     actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, code.size() - at));
     if (actual) std::memcpy(buffer, code.data() + at, actual);
@@ -768,9 +834,8 @@ std::vector<std::uint8_t> TLZH::UnpackBytes(std::span<const std::uint8_t> code,
   };
   const TWriteProc write = [&](const std::uint8_t* buffer, std::uint16_t count,
                                std::uint16_t& actual) {
-    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, out.size() - written));
-    if (actual) std::memcpy(out.data() + written, buffer, actual);
-    written += actual;
+    actual = static_cast<std::uint16_t>(std::min<std::size_t>(count, length - out.size()));
+    out.insert(out.end(), buffer, buffer + actual);
   };
   TLZH lzh;
   lzh.LZHUnpack(length, read, write);

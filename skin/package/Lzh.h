@@ -80,13 +80,14 @@ class TLZH : public TObject {
   void EndLZH() noexcept;
 
   void InitTree();
+  template <bool kMatch>
   void InsertNode(int r);
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
-  void update(int symbol, const std::int16_t* path);
+  void update(int symbol, const std::uint16_t* path);
   int Promote(int c, unsigned k);
-  void LinkGrandparents();
+  void BuildTop();
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();

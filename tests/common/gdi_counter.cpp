@@ -174,22 +174,77 @@ void Made(const void* handle, GdiKind kind, Slot creator) noexcept {
   }
 }
 
-// Forgets one loan (or the whole object) of handle under one of the kinds given.
-// handedOver: the system took it rather than the caller releasing it.
+// One loan of a handle (or the whole object) taken off the books before the call that releases
+// it: once the system frees a handle it may give the same value to another thread's creation
+// at once, before this thread could note the release, and that creation would then be lost.
+struct Withdrawal {
+  std::uintptr_t handle = 0;
+  Key key{};
+  Entry entry{};
+  bool taken = false;
+  bool handedOver = false;
+};
+
+// Takes one loan (or the whole object) of handle under the first of kinds the counter holds.
+// handedOver: the system takes it rather than the caller releasing it.
 template <std::size_t N>
-void Gone(const void* handle, const GdiKind (&kinds)[N], bool handedOver) noexcept {
-  if (!handle) return;
+Withdrawal Withdraw(const void* handle, const GdiKind (&kinds)[N], bool handedOver) noexcept {
+  Withdrawal w;
+  w.handle = Bits(handle);
+  w.handedOver = handedOver;
+  if (!handle) return w;
   State& s = TheState();
   std::lock_guard<std::mutex> guard(s.lock);
   for (GdiKind kind : kinds) {
-    auto it = s.handles.find(Key{Bits(handle), kind});
+    auto it = s.handles.find(Key{w.handle, kind});
     if (it == s.handles.end()) continue;
+    w.key = it->first;
+    w.entry = it->second;
+    w.taken = true;
     if (--it->second.loans == 0) s.handles.erase(it);
     --s.tally.live[Index(kind)];
     ++(handedOver ? s.tally.handedOver : s.tally.released)[Index(kind)];
+    break;
+  }
+  return w;
+}
+
+// Once the release call returned: a failed one puts the loan back (the handle was not freed,
+// so its value cannot have been given out again meanwhile).
+void Settle(const Withdrawal& w, bool released) noexcept {
+  if (!w.handle) return;
+  State& s = TheState();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (released) {
+    if (!w.taken && !w.handedOver) ++s.tally.unmatchedReleases;
     return;
   }
-  if (!handedOver) ++s.tally.unmatchedReleases;
+  if (!w.taken) return;
+  try {
+    auto [it, inserted] = s.handles.try_emplace(w.key, Entry{w.entry.creator, w.entry.serial, 1});
+    if (!inserted) ++it->second.loans;
+  } catch (...) {
+    return;
+  }
+  const std::size_t kind = Index(w.key.second);
+  ++s.tally.live[kind];
+  --(w.handedOver ? s.tally.handedOver : s.tally.released)[kind];
+}
+
+// Forgets one loan (or the whole object) of handle under one of the kinds given, after a call
+// that kept the handle alive (the system holds it now).
+template <std::size_t N>
+void Gone(const void* handle, const GdiKind (&kinds)[N], bool handedOver) noexcept {
+  Settle(Withdraw(handle, kinds, handedOver), true);
+}
+
+// Calls Release(), which frees handle when it returns nonzero, with the handle withdrawn first.
+template <std::size_t N, class Release>
+auto Releasing(const void* handle, const GdiKind (&kinds)[N], Release release) {
+  const Withdrawal w = Withdraw(handle, kinds, false);
+  const auto result = release();
+  Settle(w, result != 0);
+  return result;
 }
 
 constexpr GdiKind kObjectKinds[] = {GdiKind::Bitmap, GdiKind::Brush,  GdiKind::Pen,
@@ -225,19 +280,15 @@ struct Releaser;
 template <Slot S, GdiKind K, class R, class H>
 struct Releaser<S, K, R(WINAPI*)(H)> {
   static R WINAPI Hook(H handle) {
-    const R ok = Real<R(WINAPI*)(H)>(S)(handle);
     const GdiKind kinds[] = {K};
-    if (ok) Gone(handle, kinds, false);
-    return ok;
+    return Releasing(handle, kinds, [&] { return Real<R(WINAPI*)(H)>(S)(handle); });
   }
 };
 
 // ---- the wrappers with rules of their own ----
 
 BOOL WINAPI HookDeleteObject(HGDIOBJ object) {
-  const BOOL ok = VODED_REAL(DeleteObject)(object);
-  if (ok) Gone(object, kObjectKinds, false);
-  return ok;
+  return Releasing(object, kObjectKinds, [&] { return VODED_REAL(DeleteObject)(object); });
 }
 
 HDC WINAPI HookGetDCEx(HWND window, HRGN clip, DWORD flags) {
@@ -248,14 +299,13 @@ HDC WINAPI HookGetDCEx(HWND window, HRGN clip, DWORD flags) {
   return dc;
 }
 int WINAPI HookReleaseDC(HWND window, HDC dc) {
-  const int released = VODED_REAL(ReleaseDC)(window, dc);
-  if (released) Gone(dc, kWindowDC, false);
-  return released;
+  return Releasing(dc, kWindowDC, [&] { return VODED_REAL(ReleaseDC)(window, dc); });
 }
 BOOL WINAPI HookEndPaint(HWND window, const PAINTSTRUCT* ps) {
-  HDC dc = ps ? ps->hdc : nullptr;
+  // The paint DC goes back whatever EndPaint answers.
+  const Withdrawal w = Withdraw(ps ? ps->hdc : nullptr, kPaintDC, false);
   const BOOL ok = VODED_REAL(EndPaint)(window, ps);
-  Gone(dc, kPaintDC, false);
+  Settle(w, true);
   return ok;
 }
 
@@ -303,16 +353,16 @@ HANDLE WINAPI HookLoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int w,
   return Loaded(VODED_REAL(LoadImageW)(instance, name, type, w, h, flags), type, flags,
                 Slot::LoadImageW);
 }
-HANDLE WINAPI HookCopyImage(HANDLE image, UINT type, int w, int h, UINT flags) {
-  HANDLE copy = VODED_REAL(CopyImage)(image, type, w, h, flags);
-  // LR_COPYRETURNORG may give the original back: nothing new then.
-  if (!copy || copy == image || !IsImageType(type)) return copy;
-  const GdiKind kind = ImageKind(type);
-  if (flags & LR_COPYDELETEORG) {
-    const GdiKind kinds[] = {kind};
-    Gone(image, kinds, true);
-  }
-  Made(copy, kind, Slot::CopyImage);
+HANDLE WINAPI HookCopyImage(HANDLE image, UINT type, int width, int height, UINT flags) {
+  if (!IsImageType(type)) return VODED_REAL(CopyImage)(image, type, width, height, flags);
+  const GdiKind kinds[] = {ImageKind(type)};
+  // LR_COPYDELETEORG deletes the original inside the call.
+  const Withdrawal original = Withdraw((flags & LR_COPYDELETEORG) ? image : nullptr, kinds, true);
+  HANDLE copy = VODED_REAL(CopyImage)(image, type, width, height, flags);
+  // LR_COPYRETURNORG may give the original back: nothing new then, nothing deleted.
+  const bool made = copy && copy != image;
+  Settle(original, made);
+  if (made) Made(copy, kinds[0], Slot::CopyImage);
   return copy;
 }
 
@@ -324,30 +374,16 @@ int WINAPI HookSetWindowRgn(HWND window, HRGN region, BOOL redraw) {
   return ok;
 }
 // A class background brush is deleted by the system with the class.
-template <class Class>
-void ClassTakesBrush(ATOM atom, const Class* wc) {
+template <Slot S, class Class>
+ATOM WINAPI HookRegisterClass(const Class* wc) {
+  const ATOM atom = Real<ATOM(WINAPI*)(const Class*)>(S)(wc);
   if (atom && wc) Gone(wc->hbrBackground, kBrush, true);
-}
-ATOM WINAPI HookRegisterClassA(const WNDCLASSA* wc) {
-  const ATOM atom = VODED_REAL(RegisterClassA)(wc);
-  ClassTakesBrush(atom, wc);
   return atom;
 }
-ATOM WINAPI HookRegisterClassW(const WNDCLASSW* wc) {
-  const ATOM atom = VODED_REAL(RegisterClassW)(wc);
-  ClassTakesBrush(atom, wc);
-  return atom;
-}
-ATOM WINAPI HookRegisterClassExA(const WNDCLASSEXA* wc) {
-  const ATOM atom = VODED_REAL(RegisterClassExA)(wc);
-  ClassTakesBrush(atom, wc);
-  return atom;
-}
-ATOM WINAPI HookRegisterClassExW(const WNDCLASSEXW* wc) {
-  const ATOM atom = VODED_REAL(RegisterClassExW)(wc);
-  ClassTakesBrush(atom, wc);
-  return atom;
-}
+constexpr auto& HookRegisterClassA = HookRegisterClass<Slot::RegisterClassA, WNDCLASSA>;
+constexpr auto& HookRegisterClassW = HookRegisterClass<Slot::RegisterClassW, WNDCLASSW>;
+constexpr auto& HookRegisterClassExA = HookRegisterClass<Slot::RegisterClassExA, WNDCLASSEXA>;
+constexpr auto& HookRegisterClassExW = HookRegisterClass<Slot::RegisterClassExW, WNDCLASSEXW>;
 
 #undef VODED_REAL
 
@@ -417,8 +453,10 @@ bool PatchImportTable() {
   return true;
 }
 
-// On first use of the counter: an executable that never asks is left as it was built.
-// VODED_GDI_COUNTER=off leaves the import table alone, to rule the counter out.
+// Before main, so that objects made by other statics' constructors are seen too (those made
+// earlier are not: their releases count as unmatched), and again on first use in case this
+// unit's statics are not set up yet. VODED_GDI_COUNTER=off leaves the import table alone, to
+// rule the counter out.
 void Install() {
   static const bool patched = [] {
     const char* setting = std::getenv("VODED_GDI_COUNTER");
@@ -429,6 +467,10 @@ void Install() {
   std::lock_guard<std::mutex> guard(s.lock);
   s.active = patched;
 }
+
+struct Installer {
+  Installer() { Install(); }
+} g_installer;
 
 }  // namespace
 

@@ -230,18 +230,55 @@ TEST(GdiCounter, ARegionGivenToSetWindowRgnIsNotReported) {
   EXPECT_TRUE(scope.NothingGrew());
 }
 
-TEST(GdiCounter, AClassBackgroundBrushBelongsToTheClass) {
-  const GdiLeakScope scope;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
+// Registers a class of this module with a background brush, by one of the four calls.
+template <class Class, class Char>
+ATOM RegisterWithBrush(ATOM(WINAPI* registerClass)(const Class*), WNDPROC proc, const Char* name,
+                       HBRUSH brush) {
+  Class wc{};
+  if constexpr (requires { wc.cbSize; }) wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = CreateSolidBrush(RGB(7, 8, 9));
-  wc.lpszClassName = "voded_counter_brush_class";
-  ASSERT_NE(RegisterClassA(&wc), 0);
-  EXPECT_TRUE(scope.NothingGrew());
-  EXPECT_EQ(CurrentGdiTally().HandedOver(GdiKind::Brush) - scope.Start().HandedOver(GdiKind::Brush),
-            1);
-  UnregisterClassA(wc.lpszClassName, wc.hInstance);
+  wc.hbrBackground = brush;
+  wc.lpszClassName = name;
+  return registerClass(&wc);
+}
+
+// Each of the four ways to register a class hands its background brush to the class.
+TEST(GdiCounter, AClassBackgroundBrushBelongsToTheClass) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const struct {
+    const char* what;
+    std::function<ATOM(HBRUSH)> registerClass;
+    std::function<void()> unregisterClass;
+  } cases[] = {
+      {"RegisterClassA",
+       [](HBRUSH b) { return RegisterWithBrush(&RegisterClassA, DefWindowProcA, "voded_cb_a", b); },
+       [&] { UnregisterClassA("voded_cb_a", instance); }},
+      {"RegisterClassW",
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassW, DefWindowProcW, L"voded_cb_w", b);
+       },
+       [&] { UnregisterClassW(L"voded_cb_w", instance); }},
+      {"RegisterClassExA",
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassExA, DefWindowProcA, "voded_cb_exa", b);
+       },
+       [&] { UnregisterClassA("voded_cb_exa", instance); }},
+      {"RegisterClassExW",
+       [](HBRUSH b) {
+         return RegisterWithBrush(&RegisterClassExW, DefWindowProcW, L"voded_cb_exw", b);
+       },
+       [&] { UnregisterClassW(L"voded_cb_exw", instance); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GdiLeakScope scope;
+    ASSERT_NE(c.registerClass(CreateSolidBrush(RGB(7, 8, 9))), 0);
+    EXPECT_TRUE(scope.NothingGrew());
+    EXPECT_EQ(
+        CurrentGdiTally().HandedOver(GdiKind::Brush) - scope.Start().HandedOver(GdiKind::Brush), 1);
+    c.unregisterClass();
+  }
 }
 
 TEST(GdiCounter, SharedAndStockHandlesAreNotCounted) {

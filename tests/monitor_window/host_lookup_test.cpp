@@ -17,9 +17,8 @@ class HostLookupTest : public ::testing::Test {
 };
 
 TEST_F(HostLookupTest, LoopbackResolvesToTheNameTheSystemReports) {
-  ASSERT_TRUE(winsock_.Started());
   char name[128] = "unchanged";
-  ASSERT_TRUE(HostNameOfAddress("127.0.0.1", name, sizeof name));
+  ASSERT_TRUE(winsock_.HostNameOfAddress("127.0.0.1", name, sizeof name));
 
   // The same question through the other resolver interface.
   sockaddr_in address{};
@@ -36,18 +35,18 @@ TEST_F(HostLookupTest, LoopbackResolvesToTheNameTheSystemReports) {
 TEST_F(HostLookupTest, TextsThatAreNoAddressLeaveTheNameAlone) {
   for (const char* text : {"", "CNC1", "255.255.255.255", "1.2.3.4.5", "localhost"}) {
     char name[16] = "unchanged";
-    EXPECT_FALSE(HostNameOfAddress(text, name, sizeof name)) << text;
+    EXPECT_FALSE(winsock_.HostNameOfAddress(text, name, sizeof name)) << text;
     EXPECT_STREQ(name, "unchanged") << text;
   }
   char name[16] = "unchanged";
-  EXPECT_FALSE(HostNameOfAddress(nullptr, name, sizeof name));
+  EXPECT_FALSE(winsock_.HostNameOfAddress(nullptr, name, sizeof name));
 }
 
 TEST_F(HostLookupTest, LongHostNamesAreCutToTheBuffer) {
   char full[128];
-  ASSERT_TRUE(HostNameOfAddress("127.0.0.1", full, sizeof full));
+  ASSERT_TRUE(winsock_.HostNameOfAddress("127.0.0.1", full, sizeof full));
   char cut[4];
-  ASSERT_TRUE(HostNameOfAddress("127.0.0.1", cut, sizeof cut));
+  ASSERT_TRUE(winsock_.HostNameOfAddress("127.0.0.1", cut, sizeof cut));
   EXPECT_EQ(std::string(cut), std::string(full).substr(0, 3));
 }
 

@@ -177,7 +177,7 @@ TEST_F(MonitorWindowTest, EmptyNameKeepsThePreviousOne) {
 TEST_F(MonitorWindowTest, LoopbackAddressBecomesItsHostName) {
   WinsockSession winsock;
   char host[128];
-  ASSERT_TRUE(HostNameOfAddress("127.0.0.1", host, sizeof host));
+  ASSERT_TRUE(winsock.HostNameOfAddress("127.0.0.1", host, sizeof host));
 
   Open();
   ToggleSetup();

@@ -1,4 +1,4 @@
-# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... -P check_program_image.cmake
+# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... [-DNOT_IMPORTED=a.dll;b.dll] -P check_program_image.cmake
 execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump cannot read ${EXE}")
@@ -31,3 +31,12 @@ execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers)
 if(NOT headers MATCHES "FileAlignment[ \t]+00001000")
   message(FATAL_ERROR "${EXE}: the file alignment is not 0x1000")
 endif()
+# Libraries the program loads only when it needs them, never at start.
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE imports)
+string(TOLOWER "${imports}" imports)
+foreach(dll IN LISTS NOT_IMPORTED)
+  string(TOLOWER "${dll}" dll)
+  if(imports MATCHES "dll name: ${dll}\n")
+    message(FATAL_ERROR "${EXE} imports ${dll} at load time")
+  endif()
+endforeach()

@@ -58,25 +58,82 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   TComponentLoader::EndReading(SkinData1);
   TComponentLoader::Loaded(SkinData1);
 
+  // Pictures for the menus, drawn here: a page, a copy sheet, a clipboard.
+  MenuImages = new TImageList(this);
+  const TColor pictures[3][2] = {{clWhite, clNavy}, {clYellow, clMaroon}, {clAqua, clGreen}};
+  for (const auto& colours : pictures) {
+    TBitmap picture(16, 16);
+    TCanvas* c = picture.Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(RECT{0, 0, 16, 16});
+    c->Brush()->SetColor(colours[0]);
+    c->Pen()->SetColor(colours[1]);
+    c->Rectangle(3, 1, 13, 15);
+    c->MoveTo(5, 5);
+    c->LineTo(11, 5);
+    c->MoveTo(5, 8);
+    c->LineTo(11, 8);
+    MenuImages->AddMasked(&picture, clFuchsia);
+  }
+
   MainMenu1 = new TMainMenu(this);
+  MainMenu1->SetImages(MenuImages);
   TMenuItem* file = AddItem(MainMenu1->Items(), this, "&File");
   AddItem(file, this, "&Second form", MakeMethod<&TGalleryForm::SecondFormClick>(this));
-  AddItem(file, this, "&Open...", MakeMethod<&TGalleryForm::OpenFileClick>(this));
+  TMenuItem* open = AddItem(file, this, "&Open...", MakeMethod<&TGalleryForm::OpenFileClick>(this));
+  open->SetShortCut(scCtrl | 'O');
+  open->SetImageIndex(0);
+  TMenuItem* recent = AddItem(file, this, "&Recent");
+  AddItem(recent, this, "first.skn");
+  TMenuItem* older = AddItem(recent, this, "&Older");
+  AddItem(older, this, "second.skn");
   AddItem(file, this, "-");
   AddItem(file, this, "E&xit", MakeMethod<&TGalleryForm::ExitClick>(this));
+  TMenuItem* edit = AddItem(MainMenu1->Items(), this, "&Edit");
+  TMenuItem* cut = AddItem(edit, this, "Cu&t");
+  cut->SetShortCut(scCtrl | 'X');
+  cut->SetEnabled(false);
+  TMenuItem* copy = AddItem(edit, this, "&Copy");
+  copy->SetShortCut(scCtrl | 'C');
+  copy->SetImageIndex(1);
+  TMenuItem* paste = AddItem(edit, this, "&Paste");
+  paste->SetShortCut(scCtrl | 'V');
+  paste->SetImageIndex(2);
+  AddItem(edit, this, "-");
+  TMenuItem* wrap = AddItem(edit, this, "&Word wrap", MakeMethod<&TGalleryForm::CheckClick>(this));
+  wrap->SetChecked(true);
   TMenuItem* view = AddItem(MainMenu1->Items(), this, "&View");
   AddItem(view, this, "&Controls", MakeMethod<&TGalleryForm::ControlsPageClick>(this));
+  AddItem(view, this, "-");
+  for (const char* size : {"&Small", "&Medium", "&Large"}) {
+    TMenuItem* item = AddItem(view, this, size, MakeMethod<&TGalleryForm::CheckClick>(this));
+    item->SetRadioItem(true);
+    item->SetGroupIndex(1);
+  }
+  view->Items(3)->SetChecked(true);
   TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
   AddItem(skin, this, "Skin &off / on", MakeMethod<&TGalleryForm::SkinToggleClick>(this));
+  TMenuItem* disabled = AddItem(MainMenu1->Items(), this, "&Tools");
+  AddItem(disabled, this, "Nothing here");
+  disabled->SetEnabled(false);
   TMenuItem* help = AddItem(MainMenu1->Items(), this, "&Help");
   AddItem(help, this, "&About", MakeMethod<&TGalleryForm::MessageBoxClick>(this));
   SetMenu(MainMenu1);
 
   PopupMenu1 = new TPopupMenu(this);
+  PopupMenu1->SetImages(MenuImages);
   AddItem(PopupMenu1->Items(), this, "Second form",
           MakeMethod<&TGalleryForm::SecondFormClick>(this));
   AddItem(PopupMenu1->Items(), this, "Message box",
           MakeMethod<&TGalleryForm::MessageBoxClick>(this));
+  AddItem(PopupMenu1->Items(), this, "-");
+  TMenuItem* checked =
+      AddItem(PopupMenu1->Items(), this, "Checked", MakeMethod<&TGalleryForm::CheckClick>(this));
+  checked->SetChecked(true);
+  AddItem(PopupMenu1->Items(), this, "Disabled")->SetEnabled(false);
+  TMenuItem* more = AddItem(PopupMenu1->Items(), this, "More");
+  AddItem(more, this, "Copy")->SetImageIndex(1);
+  AddItem(more, this, "Paste")->SetImageIndex(2);
   OnMouseUp = MakeMethod<&TGalleryForm::FormMouseUp>(this);
 
   ButtonPanel = new TPanel(this);
@@ -164,6 +221,13 @@ void TGalleryForm::MessageBoxClick(TObject*) {
 void TGalleryForm::SkinToggleClick(TObject*) {
   SkinData1->SetActive(!SkinData1->Active());
   SkinToggleButton->SetCaption(SkinData1->Active() ? "Skin off" : "Skin on");
+}
+
+void TGalleryForm::CheckClick(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item) return;
+  item->SetChecked(item->RadioItem() || !item->Checked());
+  SetStatus(item->Caption() + (item->Checked() ? " on" : " off"));
 }
 
 void TGalleryForm::ExitClick(TObject*) {

@@ -5,6 +5,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Vuvadiddata.h"
@@ -16,6 +17,7 @@ class TGalleryForm : public TForm {
   TSkinData* SkinData1 = nullptr;
   TMainMenu* MainMenu1 = nullptr;
   TPopupMenu* PopupMenu1 = nullptr;
+  TImageList* MenuImages = nullptr;
   TLabel* StatusLabel = nullptr;
   TPanel* ButtonPanel = nullptr;
   TButton* SecondFormButton = nullptr;
@@ -30,6 +32,8 @@ class TGalleryForm : public TForm {
   void MessageBoxClick(TObject* Sender);
   void SkinToggleClick(TObject* Sender);
   void ExitClick(TObject* Sender);
+  // Check items toggle, radio items take the check of their group.
+  void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void SkinChanged(TObject* Sender);

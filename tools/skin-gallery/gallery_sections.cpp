@@ -4,6 +4,11 @@
 std::span<const TGallerySection> GallerySections() {
   static const TGallerySection sections[] = {
       {"Push and speed buttons", &AddButtonSection},
+      {"Glyph buttons, group boxes, panels and status bars", &AddBoxSection},
+      {"Check boxes and radio buttons", &AddCheckSection},
+      {"Progress bars, track bars and up-down controls", &AddRangeSection},
+      {"Scroll bars", &AddScrollSection},
+      {"Edits, combo boxes and date pickers", &AddEditSection},
   };
   return sections;
 }

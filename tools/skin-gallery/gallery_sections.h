@@ -19,3 +19,8 @@ struct TGallerySection {
 std::span<const TGallerySection> GallerySections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
+int AddBoxSection(TWinControl* Parent, int Left, int Top);
+int AddCheckSection(TWinControl* Parent, int Left, int Top);
+int AddRangeSection(TWinControl* Parent, int Left, int Top);
+int AddScrollSection(TWinControl* Parent, int Left, int Top);
+int AddEditSection(TWinControl* Parent, int Left, int Top);

@@ -1,6 +1,10 @@
 // skin-gallery: every control kind of the framework, skinned with the default skin.
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
+//   skin-gallery --skin-off    starts with the skin switched off
+//   skin-gallery --open-menu   opens the File menu once the window is skinned (for pictures)
+//   skin-gallery --open-system-menu
+//                              opens the window's system menu once skinned (for pictures)
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
 //                              form and the controls page, and ends (exit code 0 when all went
 //                              as expected)
@@ -49,21 +53,49 @@ int SelfTest(TGalleryForm* Form) {
   return 0;
 }
 
+// Presses Alt with Key, as a user opening a menu from the keyboard does.
+void PressAltWith(WORD Key) {
+  INPUT keys[4] = {};
+  const WORD sequence[4] = {VK_MENU, Key, Key, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = sequence[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+// Shows the form, waits for its skin and opens a menu with Alt+Key.
+void OpenMenuOnceSkinned(TGalleryForm* Form, WORD Key) {
+  Form->Show();
+  SetForegroundWindow(Form->Handle());
+  if (Form->SkinData1->Active()) PumpUntil([&] { return Skinned(Form); });
+  const DWORD start = GetTickCount();
+  PumpUntil([&] { return GetTickCount() - start > 1000; });  // the control skins attach
+  PressAltWith(Key);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool selfTest = CommandLine && std::strstr(CommandLine, "--self-test");
   const bool controls = CommandLine && std::strstr(CommandLine, "--controls");
+  const bool openSystemMenu = CommandLine && std::strstr(CommandLine, "--open-system-menu");
+  const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
+  const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
   int result = 0;
   try {
     Application->Initialize();
     auto* form = new TGalleryForm(Application);
     Application->SetMainForm(form);
     if (selfTest) return SelfTest(form);
+    if (skinOff) form->SkinData1->SetActive(false);
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());
     }
+    if (openMenu) OpenMenuOnceSkinned(form, 'F');
+    if (openSystemMenu) OpenMenuOnceSkinned(form, VK_SPACE);
     Application->Run();
   } catch (Exception& e) {
     if (selfTest) return 1;

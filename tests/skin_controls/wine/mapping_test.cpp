@@ -8,12 +8,13 @@
 
 #include "ControlMapping.h"
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// Stand-ins for classes of other libraries: only their names and ancestry matter here.
+// Stand-ins for classes the framework lacks: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
   class Name : public Parent {                            \
     VODED_DECLARE_CLASS(Name, Parent)                     \
@@ -26,22 +27,10 @@ FAKE_CLASS(TCustomTabControl, TWinControl)
 FAKE_CLASS(TPageControl, TCustomTabControl)
 FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
-FAKE_CLASS(TCustomCheckBox, TWinControl)
-FAKE_CLASS(TCheckBox, TCustomCheckBox)
-FAKE_CLASS(TCustomGroupBox, TWinControl)
-FAKE_CLASS(TCustomRadioGroup, TCustomGroupBox)
-FAKE_CLASS(TRadioGroup, TCustomRadioGroup)
-FAKE_CLASS(TGroupBox, TCustomGroupBox)
-FAKE_CLASS(TBitBtn, TButton)
-FAKE_CLASS(TScrollBar, TWinControl)
-FAKE_CLASS(TCustomMemo, TCustomEdit)
-FAKE_CLASS(TMemo, TCustomMemo)
-FAKE_CLASS(TDateTimePicker, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
 FAKE_CLASS(THeaderControl, TWinControl)
-FAKE_CLASS(TUpDown, TWinControl)
 FAKE_CLASS(TPlainWindowed, TWinControl)
 FAKE_CLASS(TDcEdit, TWinControl)
 

@@ -94,18 +94,31 @@ TEST_F(FormFrame, EveryFramePixelIsThePiecesPixelActiveAndInactive) {
     SCOPED_TRACE(look.Name);
     SendMessageA(Handle(), WM_NCACTIVATE, look.Active, 0);
     auto dib = PaintFrame();
-    int mismatches = 0, checked = 0;
+    // The caption text and the caption buttons are drawn over the title strip.
+    auto drawnOver = [&](int X, int Y) {
+      POINT p{X, Y};
+      if (PtInRect(&SkinForm->FCaptionRect, p)) return true;
+      for (auto& button : SkinForm->FSysButtons)
+        if (button->FVisible && PtInRect(&button->FRect, p)) return true;
+      return false;
+    };
+    int mismatches = 0, checked = 0, covered = 0;
     std::string first;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
         std::optional<COLORREF> want = PiecePixel(*Data, x, y, look.Frame);
         if (!want) continue;
+        if (drawnOver(x, y)) {
+          ++covered;
+          continue;
+        }
         ++checked;
         COLORREF got = dib->At(x, y);
         if (got != *want && mismatches++ < 5)
           first += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
       }
-    EXPECT_EQ(checked, kW * kH - (kW - kLeft - kRight) * (kH - kTop - kBottom));
+    EXPECT_EQ(checked + covered, kW * kH - (kW - kLeft - kRight) * (kH - kTop - kBottom));
+    EXPECT_LT(covered, kW * kTop / 2) << "most of the title strip is the piece's own";
     EXPECT_EQ(mismatches, 0) << "first mismatches at" << first;
     // The client area is not the frame's to paint.
     EXPECT_EQ(dib->At(kW / 2, kH / 2), RGB(1, 2, 3));

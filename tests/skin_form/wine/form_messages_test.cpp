@@ -7,6 +7,7 @@
 
 #include "MessageRecorder.h"
 #include "SkinMessages.h"
+#include "SubclassChain.h"
 #include "form_skin_fixture.h"
 
 using namespace formtest;
@@ -52,14 +53,13 @@ class TWindowSpy {
   WNDPROC FOld = nullptr;
 };
 
-// Notes every message that reaches a control's WindowProc, with its lParam.
+// Notes every message that reaches a control's WindowProc, with its lParam. It stands in the
+// chain the way the skins do: whoever subclassed after it still calls it once it is gone, so
+// it leaves as a pass-through instead of putting back what it found.
 class TWindowProcNotes {
  public:
-  explicit TWindowProcNotes(TControl* Control) : FControl(Control) {
-    FSaved = Control->WindowProc;
-    Control->WindowProc = MakeMethod<&TWindowProcNotes::Proc>(this);
-  }
-  ~TWindowProcNotes() { FControl->WindowProc = FSaved; }
+  explicit TWindowProcNotes(TControl* Control)
+      : FLink(Control, MakeMethod<&TWindowProcNotes::Proc>(this)) {}
   TWindowProcNotes(const TWindowProcNotes&) = delete;
   TWindowProcNotes& operator=(const TWindowProcNotes&) = delete;
   int Count(UINT Msg, LPARAM LParam) const {
@@ -79,10 +79,9 @@ class TWindowProcNotes {
   void Proc(TMessage& M) {
     Seen.push_back({M.Msg, M.LParam});
     if (Before) Before(M);
-    FSaved(M);
+    FLink.CallOld(M);
   }
-  TControl* FControl;
-  TWndMethod FSaved;
+  TControlSubclass FLink;  // last: leaves before the notes go
 };
 
 class FormMessages : public TSkinnedFormTest {};
@@ -162,6 +161,18 @@ TEST_F(FormMessages, AfterSkinAndTheNotifyReflectionShareANumberAndBothArrive) {
   formNotes.Seen.clear();
   SendMessageA(Handle(), CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(formNotes.Count(CN_NOTIFY, reinterpret_cast<LPARAM>(&header)), 1);
+}
+
+TEST_F(FormMessages, NotesThatLeaveUnderTheSkinLeaveTheSkinInPlace) {
+  {
+    TWindowProcNotes notes(Form);
+    Skin();
+  }
+  // The framework level still answers: the notes did not cut the skin out of the chain.
+  EXPECT_EQ(SendMessageA(Handle(), CN_SkinFormQuery, 0, SkinSignature), SkinSignature);
+  TWindowProcNotes after(Form);
+  SendMessageA(Handle(), WM_APP + 3, 0, 4);
+  EXPECT_EQ(after.Count(WM_APP + 3, 4), 1);
 }
 
 // Takes exceptions that reach the framework's window procedure boundary (instead of a

@@ -1,0 +1,107 @@
+// Time per paint of a push button skinned from the default skin against the system's own
+// button of the same size (the baseline), and of a skinned status bar against the system's,
+// measured in the same run into a memory DC; prints the ratios.
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "SkinBoxes.h"
+#include "SkinButtons.h"
+#include "StdCtrls.h"
+#include "wine_timing.h"
+
+#ifndef VODED_DEFAULT_SKIN_BLOB
+#define VODED_DEFAULT_SKIN_BLOB ""
+#endif
+
+namespace {
+
+// A memory DC with a 32-bit DIB of W x H selected.
+struct TTarget {
+  TTarget(int W, int H) : Dc(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    Bitmap = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Old = SelectObject(Dc, Bitmap);
+  }
+  ~TTarget() {
+    SelectObject(Dc, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(Dc);
+  }
+  HDC Dc;
+  HBITMAP Bitmap;
+  HGDIOBJ Old;
+};
+
+double TimePaint(const char* Name, TWinControl* Control) {
+  TTarget target(Control->Width(), Control->Height());
+  const HWND window = Control->Handle();
+  return voded::bench::Run(
+      Name, 2000, [&] { SendMessageA(window, WM_PAINT, reinterpret_cast<WPARAM>(target.Dc), 0); });
+}
+
+TStatusBar* NewStatusBar(TForm* Form, int Top) {
+  auto* bar = new TStatusBar(Form);
+  bar->SetAlign(alNone);
+  bar->SetSizeGrip(false);
+  bar->SetParent(Form);
+  bar->SetBounds(0, Top, 300, 20);
+  for (const char* text : {"Ready", "CNC", "12.50000"}) {
+    TStatusPanel* panel = bar->Panels()->Add();
+    panel->SetText(text);
+    panel->SetWidth(90);
+  }
+  return bar;
+}
+
+}  // namespace
+
+int main() {
+  TMemoryStream blob;
+  try {
+    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
+  } catch (const Exception&) {
+  }
+  if (blob.Size() <= 4) {
+    std::printf("no default skin blob: nothing measured\n");
+    return 1;
+  }
+  TSkinData data(nullptr);
+  TMemoryStream package;
+  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
+                      static_cast<int32_t>(blob.Size() - 4));
+  package.SetPosition(0);
+  data.LoadFromStream(&package);
+
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(100, 100, 320, 200);
+  form->HandleNeeded();
+  auto button = [&](int Top) {
+    auto* b = new TButton(form.get());
+    b->SetParent(form.get());
+    b->SetBounds(10, Top, 75, 25);
+    b->SetCaption("Set up");
+    return b;
+  };
+  TButton* plain = button(10);
+  TButton* skinned = button(40);
+  (new TSkinButton(skinned))->Init(nullptr, &data, nullptr, false);
+  const double system = TimePaint("WM_PAINT, system push button 75x25 (baseline)", plain);
+  const double own = TimePaint("WM_PAINT, skinned push button 75x25", skinned);
+  std::printf("push button: skinned %.1f us, system %.1f us, ratio %.2f (target <= 2)\n", own,
+              system, own / system);
+
+  TStatusBar* plainBar = NewStatusBar(form.get(), 80);
+  TStatusBar* skinnedBar = NewStatusBar(form.get(), 110);
+  (new TSkinStatusBar(skinnedBar))->Init(nullptr, &data, nullptr, false);
+  const double systemBar = TimePaint("WM_PAINT, system status bar 300x20 (baseline)", plainBar);
+  const double ownBar = TimePaint("WM_PAINT, skinned status bar 300x20", skinnedBar);
+  std::printf("status bar: skinned %.1f us, system %.1f us, ratio %.2f\n", ownBar, systemBar,
+              ownBar / systemBar);
+  return 0;
+}

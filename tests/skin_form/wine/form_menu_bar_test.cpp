@@ -1,0 +1,353 @@
+// The skinned menu bar: the strip painted from the test's MenuBar image, buttons placed and hot
+// tracked, the menu loop (click, Left/Right, Esc, Alt+accelerator) checked as the sequence of
+// drop-downs it opened, commands posted once, the window's menu given back on unskinning, and
+// menus of bad shapes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MessageRecorder.h"
+#include "SkinMessages.h"
+#include "form_skin_fixture.h"
+#include "memory_dib.h"
+
+using namespace formtest;
+using voded::test::MemoryDib;
+
+namespace {
+
+constexpr COLORREF kActive = RGB(0, 90, 140), kInactive = RGB(150, 150, 160);
+constexpr COLORREF kBarText = RGB(250, 240, 0), kShadow = RGB(128, 100, 100);
+
+// A MenuBar image of two stacked 20 x 19 frames, solid active and inactive colours.
+void PutTestBar(TSkinData* Data) {
+  auto piece = std::make_unique<TDataSkinObject>("MenuBar");
+  piece->Margins = {2, 0, 2, 0};
+  piece->Tile = 1;
+  piece->FrameCount = 2;
+  piece->Bitmap->SetSize(20, 38);
+  HDC dc = piece->Bitmap->Canvas()->Handle();
+  for (int y = 0; y < 38; ++y)
+    for (int x = 0; x < 20; ++x) SetPixel(dc, x, y, y < 19 ? kActive : kInactive);
+  Data->MenuBar = std::move(piece);
+  Data->Colors[csMenuBarText] = kBarText;
+  Data->Colors[csButtonShadow] = kShadow;
+  Data->SkinControls = TSkinControlTypes{xcMainMenu};
+}
+
+struct Clicks {
+  int File = 0, Help = 0, Open = 0;
+  void OnFile(TObject*) { ++File; }
+  void OnHelp(TObject*) { ++Help; }
+  void OnOpen(TObject*) { ++Open; }
+};
+
+// Watches the drop-downs a menu loop opens: each tick notes where the open one sits and then
+// presses the next key of the script; a loop that runs away is ended.
+struct DropDownScript {
+  static inline std::vector<WPARAM> Keys;
+  static inline std::vector<POINT> Opened;
+  static inline size_t Step = 0;
+  static inline int Ticks = 0;
+  static void Start(std::vector<WPARAM> Script) {
+    Keys = std::move(Script);
+    Opened.clear();
+    Step = 0;
+    Ticks = 0;
+  }
+  static HWND OpenMenu() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM out) {
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof name);
+          if (lstrcmpA(name, "#32768") == 0 && IsWindowVisible(w)) {
+            *reinterpret_cast<HWND*>(out) = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (++Ticks > 100) {
+      EndMenu();
+      return;
+    }
+    HWND menu = OpenMenu();
+    if (!menu) return;
+    RECT r{};
+    GetWindowRect(menu, &r);
+    // Wait while the drop-down of the last step is still the one open.
+    if (!Opened.empty() && Opened.back().x == r.left && Opened.back().y == r.top && Step > 0 &&
+        Step <= Keys.size() && Ticks % 5 != 0)
+      return;
+    Opened.push_back(POINT{r.left, r.top});
+    if (Step < Keys.size())
+      PostMessageA(menu, WM_KEYDOWN, Keys[Step++], 0);
+    else
+      EndMenu();
+  }
+};
+
+class FormMenuBar : public TSkinnedFormTest {
+ protected:
+  void SetUp() override {
+    TSkinnedFormTest::SetUp();
+    if (IsSkipped()) return;
+    Menu = new TMainMenu(Form);
+    File = Add(Menu->Items(), "&File");
+    Open = Add(File, "&Open");
+    Recent = Add(File, "&Recent");
+    Add(Recent, "One");
+    Add(Recent, "Two");
+    Add(File, "E&xit");
+    Edit = Add(Menu->Items(), "&Edit");
+    Add(Edit, "&Copy");
+    View = Add(Menu->Items(), "&View");
+    Add(View, "&Zoom");
+    View->SetEnabled(false);
+    Help = Add(Menu->Items(), "&Help");
+    File->OnClick = MakeMethod<&Clicks::OnFile>(&Count);
+    Help->OnClick = MakeMethod<&Clicks::OnHelp>(&Count);
+    Open->OnClick = MakeMethod<&Clicks::OnOpen>(&Count);
+    Form->SetMenu(Menu);
+    PutTestBar(Data.get());
+    Skin();
+    ASSERT_NE(SkinForm->FMenuBar, nullptr);
+  }
+  TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
+    auto* item = new TMenuItem(Form);
+    item->SetCaption(Caption);
+    Parent->Add(item);
+    return item;
+  }
+  TMenuBtn* Button(int Index) { return SkinForm->FMenuBar->Button(Index); }
+  // The button's centre in screen coordinates, as non-client mouse messages carry it.
+  LPARAM ScreenPoint(TMenuBtn* B) {
+    RECT wr{};
+    GetWindowRect(Handle(), &wr);
+    return MAKELPARAM(wr.left + (B->FRect.left + B->FRect.right) / 2,
+                      wr.top + (B->FRect.top + B->FRect.bottom) / 2);
+  }
+  // Where the drop-down of a button must open: under it, at its left edge.
+  POINT DropDownAt(TMenuBtn* B) {
+    RECT wr{};
+    GetWindowRect(Handle(), &wr);
+    return POINT{wr.left + B->FRect.left, wr.top + B->FRect.bottom};
+  }
+  // Runs Open (which starts a menu loop) with the script's keys pressed in the drop-downs.
+  std::vector<POINT> RunLoop(std::vector<WPARAM> Keys, const std::function<void()>& Open) {
+    DropDownScript::Start(std::move(Keys));
+    UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownScript::Tick);
+    Open();
+    KillTimer(nullptr, timer);
+    Pump();
+    return DropDownScript::Opened;
+  }
+  std::vector<POINT> Click(TMenuBtn* B, std::vector<WPARAM> Keys = {}) {
+    return RunLoop(std::move(Keys),
+                   [&] { SendMessageA(Handle(), WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(B)); });
+  }
+
+  TMainMenu* Menu = nullptr;
+  TMenuItem *File, *Open, *Recent, *Edit, *View, *Help;
+  Clicks Count;
+};
+
+std::string Show(const std::vector<POINT>& Points) {
+  std::string s;
+  for (const POINT& p : Points) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+  return s;
+}
+
+TEST_F(FormMenuBar, StripIsPaintedFromTheSkinAndTheMenuLeavesTheWindow) {
+  EXPECT_EQ(GetMenu(Handle()), nullptr);
+  const int menuHeight = GetSystemMetrics(SM_CYMENU);
+  RECT wr{};
+  GetWindowRect(Handle(), &wr);
+  POINT origin{0, 0};
+  ClientToScreen(Handle(), &origin);
+  EXPECT_EQ(origin.y - wr.top, kTop + menuHeight);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  for (bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    SkinForm->FActive = active;
+    MemoryDib dib(w, h);
+    SendMessageA(Handle(), CN_SkinPaintNC, reinterpret_cast<WPARAM>(dib.Dc()), SkinSignature);
+    EXPECT_EQ(dib.At(w - kRight - 3, kTop + 2), active ? kActive : kInactive);
+    // Buttons one after the other inside the strip, captions in the bar's text colour; the
+    // disabled entry in the shadow colour.
+    int left = kLeft;
+    for (int i = 0; i < 4; ++i) {
+      TMenuBtn* b = Button(i);
+      EXPECT_GE(b->FRect.left, left) << i;
+      EXPECT_EQ(b->FRect.top, kTop);
+      EXPECT_EQ(b->FRect.bottom, kTop + menuHeight - 1);
+      left = b->FRect.right;
+      const bool enabled = i != 2;
+      EXPECT_GT(dib.Count(b->FRect, enabled ? kBarText : kShadow), 0) << i;
+      EXPECT_EQ(dib.Count(b->FRect, enabled ? kShadow : kBarText), 0) << i;
+    }
+    EXPECT_LT(left, w - kRight);
+  }
+  SkinForm->FActive = 1;
+}
+
+TEST_F(FormMenuBar, HotTrackingFollowsTheMouseOverTheEntries) {
+  struct Case {
+    int Over;  // button index, -1: the caption
+    int Hot;
+  };
+  const Case cases[] = {{1, 1}, {0, 0}, {3, 3}, {-1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Over);
+    LPARAM at = c.Over >= 0 ? ScreenPoint(Button(c.Over)) : [&] {
+      RECT wr{};
+      GetWindowRect(Handle(), &wr);
+      return MAKELPARAM(wr.left + 40, wr.top + 10);
+    }();
+    SendMessageA(Handle(), WM_NCMOUSEMOVE, c.Over >= 0 ? HTMENU : HTCAPTION, at);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(SkinForm->FHotObject == Button(i), i == c.Hot) << i;
+      EXPECT_EQ(Button(i)->FDrawState, i == c.Hot ? 3 : 1) << i;
+    }
+  }
+}
+
+TEST_F(FormMenuBar, MenuLoopMovesBetweenDropDownsAndEnds) {
+  // Right goes to the next entry that opens (the disabled View and the command Help are passed
+  // over, the last wraps to the first), Left to the previous, Esc ends the loop.
+  struct Case {
+    const char* Name;
+    int Start;
+    std::vector<WPARAM> Keys;
+    std::vector<int> Opened;  // buttons whose drop-downs opened, in order
+  };
+  const Case cases[] = {
+      {"click", 0, {}, {0}},
+      {"right, right, left, escape", 0, {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_ESCAPE}, {0, 1, 0, 1}},
+      {"left from the first wraps", 0, {VK_LEFT, VK_ESCAPE}, {0, 1}},
+      {"right into a sub-menu stays", 0, {VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, {0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<POINT> got = Click(Button(c.Start), c.Keys);
+    // Only the drop-downs of the bar count (a nested sub-menu opens elsewhere).
+    std::vector<POINT> expected;
+    for (int i : c.Opened) expected.push_back(DropDownAt(Button(i)));
+    std::vector<POINT> bar;
+    for (const POINT& p : got)
+      for (int i = 0; i < 4; ++i)
+        if (p.x == DropDownAt(Button(i)).x && p.y == DropDownAt(Button(i)).y &&
+            (bar.empty() || bar.back().x != p.x))
+          bar.push_back(p);
+    EXPECT_EQ(Show(bar), Show(expected)) << "all seen: " << Show(got);
+    EXPECT_EQ(SkinForm->FMenuLoop, 0);
+    EXPECT_EQ(DropDownScript::OpenMenu(), nullptr);
+  }
+  EXPECT_EQ(Count.Open, 0);
+}
+
+TEST_F(FormMenuBar, KeyboardOpensTheEntryOfItsAccelerator) {
+  struct Case {
+    const char* Name;
+    LPARAM Key;
+    int Opened;  // -1: nothing opens
+  };
+  const Case cases[] = {{"Alt+E", 'e', 1},
+                        {"Alt+F", 'F', 0},
+                        {"F10", 0, 0},
+                        {"Alt+V, disabled", 'v', -1},
+                        {"Alt+Q, no such entry", 'q', -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<POINT> got =
+        RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); });
+    if (c.Opened < 0) {
+      EXPECT_EQ(Show(got), "");
+    } else {
+      ASSERT_FALSE(got.empty());
+      POINT at = DropDownAt(Button(c.Opened));
+      EXPECT_EQ(got.front().x, at.x);
+      EXPECT_EQ(got.front().y, at.y);
+    }
+  }
+}
+
+TEST_F(FormMenuBar, CommandsArePostedOnceAndDropDownsPostNone) {
+  TMessageRecorder rec;
+  TWindowProcSpy spy(Form, rec, "form");
+  Click(Button(3));  // Help: a command entry
+  Click(Button(0));  // File: a drop-down entry
+  Click(Button(2));  // View: disabled
+  EXPECT_EQ(Count.Help, 1);
+  EXPECT_EQ(Count.File, 1);  // told it opens, without a command
+  EXPECT_TRUE(rec.Matches({Msg("form", WM_COMMAND, Help->Command())}));
+  spy.Restore();
+}
+
+TEST_F(FormMenuBar, UnskinningGivesTheWindowItsMenuBack) {
+  Click(Button(0));
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  GetMenuItemInfoA(File->Handle(), 0, TRUE, &info);
+  EXPECT_NE(info.fType & MFT_OWNERDRAW, 0u);  // drawn by the skin while it is on
+  RECT before{}, after{};
+  GetClientRect(Handle(), &before);
+  SkinForm->UnSubclass();
+  EXPECT_EQ(SkinForm->FMenuBar, nullptr);
+  EXPECT_EQ(GetMenu(Handle()), Menu->Handle());
+  GetMenuItemInfoA(File->Handle(), 0, TRUE, &info);
+  EXPECT_EQ(info.fType & MFT_OWNERDRAW, 0u);
+  GetClientRect(Handle(), &after);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(FormMenuBar, MenusOfBadShapesAreSafe) {
+  // Empty, "&" alone and at the end, 1000 characters, 200 entries, ten levels deep.
+  // Built apart and then given to the form: one change of the window's menu.
+  Menu = new TMainMenu(Form);
+  const std::string cases[] = {"", "&", "Tail&", std::string(1000, 'W')};
+  for (const std::string& caption : cases) Add(Menu->Items(), caption.c_str());
+  for (int i = 0; i < 196; ++i) Add(Menu->Items(), "E");
+  TMenuItem* deep = Add(Menu->Items()->Items(1), "1");
+  for (int level = 2; level <= 10; ++level) deep = Add(deep, std::to_string(level).c_str());
+  Form->SetMenu(Menu);
+  Pump();
+  TVuvAdidMenu* bar = SkinForm->FMenuBar;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->FButtons.size(), 200u);
+  RECT wr{};
+  GetWindowRect(Handle(), &wr);
+  const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+  MemoryDib dib(w, h);
+  SendMessageA(Handle(), CN_SkinPaintNC, reinterpret_cast<WPARAM>(dib.Dc()), SkinSignature);
+  const RECT strip{kLeft, kTop, w - kRight, kTop + GetSystemMetrics(SM_CYMENU)};
+  for (auto& b : bar->FButtons) {
+    if (IsRectEmpty(&b->FRect)) continue;
+    EXPECT_GE(b->FRect.left, strip.left);
+    EXPECT_LE(b->FRect.right, strip.right);
+  }
+  // An empty caption cannot be hit; the ten levels are walked.
+  EXPECT_TRUE(IsRectEmpty(&bar->FButtons[0]->FRect));
+  SkinForm->WMINITMENU(Menu->Items()->Items(1)->Handle());
+  MENUITEMINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoA(deep->Parent()->Handle(), 0, TRUE, &info));
+  EXPECT_NE(info.fType & MFT_OWNERDRAW, 0u);
+  // Opening the 1000-character entry's neighbours and the empty menu end normally.
+  Click(bar->FButtons[1].get());
+  Form->SetMenu(new TMainMenu(Form));  // no entries at all
+  Pump();
+  EXPECT_EQ(SkinForm->FMenuBar->FButtons.size(), 0u);
+  SendMessageA(Handle(), CN_SkinPaintNC, reinterpret_cast<WPARAM>(dib.Dc()), SkinSignature);
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// Owner-drawn menu items of a skinned form: each kind of item painted from the test's own
+// MenuItem strip over the menu background colour, sizes that do not depend on what the system
+// prefilled, the system menu's entries, and the application's own item handlers kept when
+// the skin comes and goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GdiHandles.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "form_skin_fixture.h"
+#include "memory_dib.h"
+
+using namespace formtest;
+using voded::test::MemoryDib;
+
+namespace {
+
+// The test's MenuItem strip: five 12 x 20 frames, margins 3, magenta transparent.
+// Frame 1 (normal): a 3-pixel ring, magenta inside. Frame 2 (separator): magenta rows 0-15,
+// then rows 16-19 in three columns (left margin, middle, right margin). Frame 4 (selected):
+// solid.
+constexpr int kFrameW = 12, kFrameH = 20, kMargin = 3;
+constexpr COLORREF kRing = RGB(0, 120, 0), kSelected = RGB(0, 0, 160);
+constexpr COLORREF kLineLeft = RGB(120, 0, 120), kLineMiddle = RGB(90, 60, 30),
+                   kLineRight = RGB(30, 60, 90);
+constexpr COLORREF kMagenta = RGB(255, 0, 255), kGrey = RGB(128, 128, 128);
+// The skin's colours.
+constexpr COLORREF kMenuBg = RGB(230, 220, 200), kMenuText = RGB(20, 20, 20),
+                   kHilightText = RGB(250, 250, 0), kShadow = RGB(128, 100, 100);
+constexpr COLORREF kPicture = RGB(200, 40, 40);
+
+COLORREF StripPixel(int X, int Y) {
+  const int frame = X / kFrameW + 1, x = X % kFrameW;
+  switch (frame) {
+    case 1: {
+      const bool ring =
+          x < kMargin || x >= kFrameW - kMargin || Y < kMargin || Y >= kFrameH - kMargin;
+      return ring ? kRing : kMagenta;
+    }
+    case 2:
+      if (Y < 16) return kMagenta;
+      return x < kMargin ? kLineLeft : x >= kFrameW - kMargin ? kLineRight : kLineMiddle;
+    case 4:
+      return kSelected;
+    default:
+      return kGrey;
+  }
+}
+
+void PutTestMenuSkin(TSkinData* Data) {
+  auto piece = std::make_unique<TDataSkinObject>("MenuItem");
+  piece->Margins = {kMargin, kMargin, kMargin, kMargin};
+  piece->Trans = 1;
+  piece->FrameCount = 5;
+  piece->Bitmap->SetSize(5 * kFrameW, kFrameH);
+  HDC dc = piece->Bitmap->Canvas()->Handle();
+  for (int y = 0; y < kFrameH; ++y)
+    for (int x = 0; x < 5 * kFrameW; ++x) SetPixel(dc, x, y, StripPixel(x, y));
+  Data->MenuItem = std::move(piece);
+  Data->Colors[csMenubg] = kMenuBg;
+  Data->Colors[csMenuText] = kMenuText;
+  Data->Colors[csHilightText] = kHilightText;
+  Data->Colors[csButtonShadow] = kShadow;
+  Data->SkinControls = TSkinControlTypes{xcMainMenu, xcMenuItem, xcPopupMenu};
+}
+
+struct AppHandler {
+  int Draws = 0;
+  void Draw(TObject*, TCanvas* Canvas, const RECT& R, bool) {
+    ++Draws;
+    Canvas->Brush()->SetColor(static_cast<TColor>(RGB(1, 250, 1)));
+    Canvas->FillRect(R);
+  }
+};
+
+class FormMenuItems : public TSkinnedFormTest {
+ protected:
+  void SetUp() override {
+    TSkinnedFormTest::SetUp();
+    if (IsSkipped()) return;
+    Menu = new TMainMenu(Form);
+    auto add = [&](TMenuItem* parent, const char* caption) {
+      auto* item = new TMenuItem(Form);
+      item->SetCaption(caption);
+      parent->Add(item);
+      return item;
+    };
+    File = add(Menu->Items(), "&File");
+    Normal = add(File, "Normal");
+    Disabled = add(File, "Disabled");
+    Disabled->SetEnabled(false);
+    Checked = add(File, "Checked");
+    Checked->SetChecked(true);
+    Radio = add(File, "Radio");
+    Radio->SetRadioItem(true);
+    Radio->SetChecked(true);
+    Line = add(File, "-");
+    Own = add(File, "Own");
+    Own->OnDrawItem = MakeMethod<&AppHandler::Draw>(&App);
+    Form->SetMenu(Menu);
+    Popup = new TPopupMenu(Form);
+    PopupItem = add(Popup->Items(), "Popup entry");
+    Plain = new TPopupMenu(Form);
+    Plain->SetTag(Data->DisableTag);
+    PlainItem = add(Plain->Items(), "Left alone");
+    PutTestMenuSkin(Data.get());
+    Skin();
+  }
+
+  // Sends WM_DRAWITEM for Item (framework item) or for a system menu entry into a fresh DIB.
+  std::unique_ptr<MemoryDib> DrawItem(TMenuItem* Item, bool Selected, int W = 160, int H = 22,
+                                      HMENU Menu = nullptr, UINT Id = 0) {
+    auto dib = std::make_unique<MemoryDib>(W, H);
+    dib->Fill(RGB(1, 2, 3));
+    DRAWITEMSTRUCT d{};
+    d.CtlType = ODT_MENU;
+    d.itemID = Item ? Item->Command() : Id;
+    d.itemState = Selected ? ODS_SELECTED : 0;
+    d.hwndItem = reinterpret_cast<HWND>(Item ? File->Handle() : Menu);
+    d.hDC = dib->Dc();
+    d.rcItem = {0, 0, W, H};
+    d.itemData = reinterpret_cast<ULONG_PTR>(Item);
+    SendMessageA(Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
+    return dib;
+  }
+
+  TMainMenu* Menu = nullptr;
+  TMenuItem *File, *Normal, *Disabled, *Checked, *Radio, *Line, *Own;
+  TPopupMenu *Popup = nullptr, *Plain = nullptr;
+  TMenuItem *PopupItem, *PlainItem;
+  AppHandler App;
+};
+
+// The black pixels of the system's check mark: the ink the mark must leave.
+int CheckMarkInk() {
+  HBITMAP check = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32760));  // OBM_CHECK
+  BITMAP info{};
+  GetObjectA(check, sizeof info, &info);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, check);
+  int n = 0;
+  for (int y = 0; y < info.bmHeight; ++y)
+    for (int x = 0; x < info.bmWidth; ++x) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(check);
+  return n;
+}
+
+TEST_F(FormMenuItems, EachKindOfItemIsPaintedFromTheSkinStrip) {
+  const COLORREF btnText = GetSysColor(COLOR_BTNTEXT);
+  const RECT glyph{4, 0, 24, 22}, text{24, 0, 150, 22};
+  struct Case {
+    const char* Name;
+    TMenuItem* Item;
+    bool Selected;
+    COLORREF Inside;  // at the item's right end, away from the text
+    COLORREF Ink;     // the text's colour, and none of kMenuText unless it is that
+  };
+  const Case cases[] = {{"normal", Normal, false, kMenuBg, kMenuText},
+                        {"selected", Normal, true, kSelected, kHilightText},
+                        {"disabled", Disabled, false, kMenuBg, kShadow},
+                        {"checked", Checked, false, kMenuBg, kMenuText},
+                        {"radio", Radio, false, kMenuBg, kMenuText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto dib = DrawItem(c.Item, c.Selected);
+    EXPECT_EQ(dib->At(1, 10), c.Selected ? kSelected : kRing);
+    EXPECT_EQ(dib->At(80, 1), c.Selected ? kSelected : kRing);
+    EXPECT_EQ(dib->At(150, 11), c.Inside);
+    EXPECT_GT(dib->Count(text, c.Ink), 0);
+    if (c.Ink != kMenuText) {
+      EXPECT_EQ(dib->Count(text, kMenuText), 0);
+    }
+    if (c.Item == Checked) {
+      EXPECT_EQ(dib->Count(glyph, btnText), CheckMarkInk());
+    }
+    if (c.Item == Radio) {
+      // A dot in the glyph column's middle.
+      EXPECT_EQ(dib->At(4 + 1 + 8, 12), btnText);
+      EXPECT_NE(dib->At(4 + 1 + 8 + 6, 12), btnText);
+    }
+    if (c.Item == Normal) {
+      EXPECT_EQ(dib->Count(glyph, btnText), 0);
+    }
+  }
+}
+
+TEST_F(FormMenuItems, SeparatorsAndImages) {
+  // A separator shows rows 12-19 of frame 2 (an 8-pixel item), its middle stretched; one
+  // narrower than its two margins leaves the middle out instead of mirroring it.
+  struct Case {
+    int W;
+    std::vector<std::pair<int, COLORREF>> Row6;  // x and colour in row 6
+  };
+  const Case cases[] = {{160, {{1, kLineLeft}, {80, kLineMiddle}, {158, kLineRight}}},
+                        {4, {{0, kLineLeft}, {1, kLineRight}, {2, kLineRight}, {3, kLineRight}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.W);
+    auto dib = DrawItem(Line, false, c.W, 8);
+    for (const auto& [x, colour] : c.Row6) EXPECT_EQ(dib->At(x, 6), colour) << x;
+    EXPECT_EQ(dib->At(c.W / 2, 1), kMenuBg);  // the magenta rows show the background
+    if (c.W == 4) {
+      EXPECT_EQ(dib->Count(RECT{0, 0, 4, 8}, kLineMiddle), 0);
+    }
+  }
+
+  // Pictures from the menu's image list sit in the glyph column.
+  TImageList images(nullptr);
+  images.SetMasked(false);
+  TBitmap picture(16, 16);
+  picture.Canvas()->Brush()->SetColor(static_cast<TColor>(kPicture));
+  picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
+  images.Add(&picture, nullptr);
+  Menu->SetImages(&images);
+  Normal->SetImageIndex(0);
+  auto dib = DrawItem(Normal, false);
+  EXPECT_EQ(dib->Count(RECT{4, 0, 24, 22}, kPicture), 16 * 16);
+  Menu->SetImages(nullptr);
+}
+
+TEST_F(FormMenuItems, SystemMenuEntriesAreDrawnAndMeasuredFromTheirText) {
+  HMENU system = GetSystemMenu(Handle(), FALSE);
+  ASSERT_NE(system, nullptr);
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    auto dib = DrawItem(nullptr, false, 160, 22, system, SC_CLOSE);
+    EXPECT_EQ(dib->At(1, 10), kRing);
+    EXPECT_EQ(dib->At(155, 11), kMenuBg);
+    EXPECT_GT(dib->Count(RECT{24, 0, 150, 22}, enabled ? kMenuText : kShadow), 0);
+  }
+  EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+
+  // Width: the text and 26 pixels and the strip's left margin; height: the text's and 4,
+  // whatever the system prefilled.
+  char text[80] = {};
+  GetMenuStringA(system, SC_CLOSE, text, sizeof text, MF_BYCOMMAND);
+  TWindowDC screen(nullptr);
+  const LOGFONTA menuFont = Screen->MenuFont()->LogFont();
+  TOwnedFont font(CreateFontIndirectA(&menuFont));
+  TSelectObject select(screen.Get(), font.Get());
+  SIZE extent{};
+  GetTextExtentPoint32A(screen.Get(), text, static_cast<int>(strlen(text)), &extent);
+  for (UINT prefilled : {16u, 40u}) {
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = SC_CLOSE;
+    m.itemHeight = prefilled;
+    SendMessageA(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+    EXPECT_EQ(static_cast<int>(m.itemWidth), extent.cx + 26 + kMargin);
+    EXPECT_EQ(static_cast<int>(m.itemHeight), extent.cy + 4);
+  }
+}
+
+TEST_F(FormMenuItems, FrameworkItemsMeasureWiderThanTheStandardByTheSkinsRoom) {
+  TWindowDC screen(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(screen.Get());
+  canvas.Font()->Assign(Screen->MenuFont());
+  int standardW = 0, standardH = 0;
+  Normal->DefaultMeasureItem(&canvas, standardW, standardH);
+  canvas.SetHandle(nullptr);
+  for (UINT prefilled : {16u, 40u}) {
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = Normal->Command();
+    m.itemHeight = prefilled;
+    m.itemData = reinterpret_cast<ULONG_PTR>(Normal);
+    SendMessageA(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+    EXPECT_EQ(static_cast<int>(m.itemWidth), standardW + kMargin + 35);
+    EXPECT_EQ(static_cast<int>(m.itemHeight), standardH);
+  }
+}
+
+TEST_F(FormMenuItems, ApplicationHandlersSurviveSkinningAndUnskinning) {
+  // While skinned: the application's handler stays on its item and is called; the others and
+  // the popup menu draw from the skin; a popup menu tagged with DisableTag is left alone.
+  auto dib = DrawItem(Own, false);
+  EXPECT_EQ(App.Draws, 1);
+  EXPECT_EQ(dib->At(150, 11), RGB(1, 250, 1));
+  EXPECT_TRUE(Normal->OnDrawItem);
+  EXPECT_TRUE(Menu->OwnerDraw());
+  EXPECT_TRUE(Popup->OwnerDraw());
+  EXPECT_TRUE(PopupItem->OnDrawItem);
+  EXPECT_FALSE(Plain->OwnerDraw());
+  EXPECT_FALSE(PlainItem->OnDrawItem);
+  MemoryDib popupDib(160, 22);
+  TCanvas canvas;
+  canvas.SetHandle(popupDib.Dc());
+  canvas.Font()->Assign(Screen->MenuFont());
+  PopupItem->DrawItem(&canvas, RECT{0, 0, 160, 22}, true);
+  canvas.SetHandle(nullptr);
+  EXPECT_EQ(popupDib.At(150, 11), kSelected);
+
+  SkinForm->UnSubclass();
+  EXPECT_FALSE(Normal->OnDrawItem);
+  EXPECT_FALSE(Normal->OnMeasureItem);
+  EXPECT_FALSE(PopupItem->OnDrawItem);
+  EXPECT_FALSE(Popup->OwnerDraw());
+  // The application's handler is still there and the menu still owner-drawn for it.
+  EXPECT_TRUE(Own->OnDrawItem == MakeMethod<&AppHandler::Draw>(&App));
+  EXPECT_TRUE(Menu->OwnerDraw());
+  DrawItem(Own, true);
+  EXPECT_EQ(App.Draws, 2);
+  // The other items draw in the standard look again.
+  auto plain = DrawItem(Normal, true);
+  EXPECT_EQ(plain->At(150, 11), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+}  // namespace
