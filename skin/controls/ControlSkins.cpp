@@ -48,7 +48,7 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::Scrollbar)] = &Make<TSkinScrollbar>;
   creators[static_cast<std::size_t>(TControlSkinKind::ScControl)] = &Make<TSkinScControl>;
   creators[static_cast<std::size_t>(TControlSkinKind::Edit)] = &Make<TSkinEdit>;
-  // TSkinComBox stays out of discovery until it paints right on screen (combo boxes show blank).
+  creators[static_cast<std::size_t>(TControlSkinKind::ComBox)] = &Make<TSkinComBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::DateTime)] = &Make<TSkinDateTime>;
   creators[static_cast<std::size_t>(TControlSkinKind::CheckBox)] = &Make<TSkinCheckBox>;
   creators[static_cast<std::size_t>(TControlSkinKind::RadioButton)] = &Make<TSkinRadioButton>;

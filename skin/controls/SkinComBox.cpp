@@ -178,7 +178,9 @@ void TSkinComBox::AfterProc(TMessage& Message) {
     }
     case WM_DRAWITEM:
     case WM_NCPAINT:
-      Invalidate();
+      // Drawn over at once: invalidating here would repaint inside the combo box's own
+      // BeginPaint, whose erasing then wipes it blank.
+      PaintControl(nullptr);
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

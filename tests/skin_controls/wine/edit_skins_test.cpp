@@ -515,7 +515,7 @@ TEST_F(EditSkinTest, DiscoveryMakesEditPainters) {
   auto* edit = new TEdit(form.get());
   auto* combo = new TComboBox(form.get());
   EXPECT_EQ(CreateControlSkin(TControlSkinKind::Edit, edit)->ClassName(), "TSkinEdit");
-  EXPECT_EQ(CreateControlSkin(TControlSkinKind::ComBox, combo)->ClassName(), "TSkinControl");
+  EXPECT_EQ(CreateControlSkin(TControlSkinKind::ComBox, combo)->ClassName(), "TSkinComBox");
   delete edit;
   delete combo;
 }
