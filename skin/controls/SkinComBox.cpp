@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "SkinDraw.h"
 #include "SkinEdits.h"
+#include "SkinScrollbar.h"
 
 VODED_CLASS(TSkinComBox)
 
@@ -39,6 +40,23 @@ TSkinComBox::TSkinComBox(TComponent* AOwner) : TSkinControl(AOwner) {}
 
 TSkinComBox::~TSkinComBox() {
   ReleaseChild();
+  FreeDropListBar();
+}
+
+void TSkinComBox::FreeDropListBar() noexcept {
+  TSkinControl* bar = FDropListBar;
+  FDropListBar = nullptr;
+  if (!bar) return;
+  if (bar->FStatus != SkinControlDestroyed) bar->Unsubclass();
+  delete bar;
+}
+
+void TSkinComBox::SkinDropList() {
+  if (!(FStyle & CBS_DROPDOWN) || FDropListBar) return;
+  if (!FHasComboInfo || !FComboInfo.hwndList) return;
+  auto* bar = new TComboxScrollBar(this);
+  FDropListBar = bar;
+  bar->Inithwnd(FComboInfo.hwndList, FSkinData, nullptr, nullptr);
 }
 
 void TSkinComBox::ReleaseChild() noexcept {
@@ -52,13 +70,13 @@ void TSkinComBox::ReadComboInfo() {
   FHasComboInfo = FHandle && pGetComboBoxInfo && pGetComboBoxInfo(FHandle, &FComboInfo);
 }
 
-void TSkinComBox::ReadParts() {
+void TSkinComBox::ReadParts(bool DropListBar) {
   FStyle = static_cast<DWORD>(GetWindowLongEx(FHandle, GWL_STYLE));
   ReadComboInfo();
   FListIsChild = FHasComboInfo && ListIsChildWindow(FComboInfo.hwndList);
   if (FHasComboInfo) FButtonRect = FComboInfo.rcButton;
   if (!IsSimpleCombo(FStyle)) {
-    // The drop-down list's scroll bars belong to the scroll bar skins.
+    if (DropListBar) SkinDropList();
     if (!FUnicode) FindBtn();
     FListHandle = nullptr;
   } else if (FHasComboInfo) {
@@ -71,19 +89,20 @@ void TSkinComBox::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Ca
                        bool ChangeColor) {
   if (FInitialized) return;
   TSkinControl::Init(SkinForm, SkinData, Canvas, ChangeColor);
-  if (FInitialized && FHandle) ReadParts();
+  if (FInitialized && FHandle) ReadParts(true);
 }
 
 void TSkinComBox::Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
                            TSkinFormLink* SkinForm) {
   if (FInitialized) return;
   TSkinControl::Inithwnd(Window, SkinData, Canvas, SkinForm);
-  if (FInitialized && FHandle) ReadParts();
+  if (FInitialized && FHandle) ReadParts(false);
 }
 
 void TSkinComBox::Unsubclass() {
   TSkinControl::Unsubclass();
   ReleaseChild();
+  FreeDropListBar();
 }
 
 void TSkinComBox::FindBtn() {
@@ -159,7 +178,9 @@ void TSkinComBox::AfterProc(TMessage& Message) {
     }
     case WM_DRAWITEM:
     case WM_NCPAINT:
-      Invalidate();
+      // Drawn over at once: invalidating here would repaint inside the combo box's own
+      // BeginPaint, whose erasing then wipes it blank.
+      PaintControl(nullptr);
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -71,6 +71,8 @@ class TSkinComBox : public TSkinControl {
 
   // Hooks the first child window (the edit of an editable combo box) with ButtonProc.
   void FindBtn();
+  // Puts the skinned scroll bar on the drop-down list.
+  void SkinDropList();
   void ButtonProc(TMessage& Message);
   void CNCommand(const TMessage& Message);
   // The plain button image (style 1): a flat frame and the button drawn over the native one.
@@ -87,10 +89,13 @@ class TSkinComBox : public TSkinControl {
   COMBOBOXINFO FComboInfo{};
   bool FHasComboInfo = false;
   RECT FButtonRect{};  // the drop-down button, for hot tracking
+  // The drop-down list's scroll bar skin, owned by this skin (it goes with it).
+  TSkinControl* FDropListBar = nullptr;
 
  private:
   // Reads the style and, through the platform, the combo box's parts.
-  void ReadParts();
+  void ReadParts(bool DropListBar);
+  void FreeDropListBar() noexcept;
   void ReadComboInfo();
   void ReleaseChild() noexcept;
   // A press or release in the combo box or its edit field: scDown follows, and a repaint.

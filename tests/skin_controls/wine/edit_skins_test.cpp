@@ -174,8 +174,8 @@ TEST_F(EditSkinTest, UpDownInsideTheEditGetsItsSkin) {
   data->SkinControls = TSkinControlTypes{xcEdit, xcSpin};
   auto* edit = Add<TEdit>(100, 24);
   auto* skin = Skin<TSkinEdit>(edit);
-  const HWND spin = CreateWindowExA(0, "msctls_updown32", nullptr, WS_CHILD | WS_VISIBLE, 80, 0,
-                                    16, 20, edit->Handle(), nullptr, nullptr, nullptr);
+  const HWND spin = CreateWindowExA(0, "msctls_updown32", nullptr, WS_CHILD | WS_VISIBLE, 80, 0, 16,
+                                    20, edit->Handle(), nullptr, nullptr, nullptr);
   ASSERT_NE(spin, nullptr);
   MemoryDib dib(100, 24);
   SendMessageA(edit->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
@@ -389,6 +389,33 @@ TEST_F(ComboSkinTest, DropDownListOpensAndCloses) {
   EXPECT_FALSE(skin->FDropped);
   EXPECT_EQ(drops, 1);
   EXPECT_EQ(closes, 1);
+}
+
+// A framework combo box's drop-down list gets the skinned list bar; unskinning takes it off.
+TEST_F(ComboSkinTest, DropDownListGetsItsScrollBarSkin) {
+  MakeLook(TComboLook::PlainButton);
+  struct TCase {
+    const char* Name;
+    TComboBoxStyle Style;
+    bool Bar;
+  };
+  const TCase cases[] = {{"drop-down", csDropDown, true},
+                         {"drop-down list", csDropDownList, true},
+                         {"simple", csSimple, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComboBox* combo = AddCombo(c.Style);
+    auto* skin = Skin<TSkinComBox>(combo);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    EXPECT_EQ(skin->FDropListBar != nullptr, c.Bar);
+    EXPECT_EQ(SendMessageA(info.hwndList, CN_SkinQuery, 0, 0), c.Bar ? 1 : 0);
+    skin->Unsubclass();
+    delete skin;
+    EXPECT_EQ(SendMessageA(info.hwndList, CN_SkinQuery, 0, 0), 0);
+    delete combo;
+  }
 }
 
 // The combo box's parts come from the platform with the record's real size; only a list that
