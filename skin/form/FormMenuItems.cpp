@@ -151,13 +151,23 @@ void TVuvAdidForm::InitToolbarMenu(TMenuItem* Item, bool Skin) {
 // -------------------------------------------------------------------------------------
 
 namespace {
-// The framework item among the form's menus that the item data points at.
-TMenuItem* FrameworkItem(TComponent* Owner, ULONG_PTR Data) {
+// Whether someone else draws and measures the item. A framework item (found by its item data)
+// draws itself when it has a handler (the application's, or the form skin's put on with
+// xcMenuItem), or when it is outside the main menu; the main menu's others are the skinned
+// menu bar's with xcMainMenu (the framework would draw its standard look only because the menu
+// has images). Any other item is the application's own when its identifier is an application
+// command, else the form skin's.
+bool OthersDrawItem(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMainMenu) {
   TMenuItem* found = nullptr;
+  bool inMainMenu = false;
   ForEachMenu(Owner, [&](TMenu* menu) {
-    if (!found) found = menu->FindItemByData(Data);
+    if (found) return;
+    found = menu->FindItemByData(Data);
+    inMainMenu = found && dynamic_cast<TMainMenu*>(menu);
   });
-  return found;
+  if (!found) return ApplicationCommand(Id);
+  if (found->OnDrawItem || found->OnMeasureItem) return true;
+  return !(inMainMenu && SkinnedMainMenu);
 }
 }  // namespace
 
@@ -173,7 +183,8 @@ void TVuvAdidForm::WMMEASUREITEM(TMessage& Message) {
   }
   // Framework items measure themselves through their handlers (the form skin's or the
   // application's); the application's own Win32 items are its business.
-  if (FrameworkItem(FForm, m->itemData) || ApplicationCommand(m->itemID)) {
+  const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
+  if (OthersDrawItem(FForm, m->itemData, m->itemID, skinnedBar)) {
     Default(Message);
     return;
   }
@@ -205,7 +216,8 @@ void TVuvAdidForm::WMDRAWITEM(TMessage& Message) {
     Default(Message);
     return;
   }
-  if (FForm && (FrameworkItem(FForm, d->itemData) || ApplicationCommand(d->itemID))) {
+  const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
+  if (FForm && OthersDrawItem(FForm, d->itemData, d->itemID, skinnedBar)) {
     Default(Message);
     return;
   }

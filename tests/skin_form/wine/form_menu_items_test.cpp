@@ -222,6 +222,29 @@ TEST_F(FormMenuItems, SeparatorsAndImages) {
   Menu->SetImages(nullptr);
 }
 
+TEST_F(FormMenuItems, WithTheSkinnedMenuBarAloneTheMainMenusItemsAreTheSkins) {
+  // Loading makes the menu kinds exclusive: with xcMainMenu the items get no skin handlers,
+  // and the skinned bar's drop-downs draw the main menu's items without a handler of their
+  // own; the application's handler and the other menus' items stay the framework's.
+  SkinForm->InitMainMenu(false);
+  ASSERT_FALSE(Normal->OnDrawItem);
+  struct Case {
+    TSkinControlTypes Kinds;
+    COLORREF Selected;  // at the selected item's right end
+  };
+  const Case cases[] = {{TSkinControlTypes{xcMainMenu, xcPopupMenu}, kSelected},
+                        {TSkinControlTypes{xcPopupMenu}, GetSysColor(COLOR_HIGHLIGHT)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Selected == kSelected ? "skinned bar" : "system bar");
+    Data->SkinControls = c.Kinds;
+    EXPECT_EQ(DrawItem(Normal, true)->At(150, 11), c.Selected);
+    const int draws = App.Draws;
+    EXPECT_EQ(DrawItem(Own, true)->At(150, 11), RGB(1, 250, 1));
+    EXPECT_EQ(App.Draws, draws + 1);
+    EXPECT_NE(DrawItem(PlainItem, true)->At(150, 11), kSelected);
+  }
+}
+
 TEST_F(FormMenuItems, SystemMenuEntriesAreDrawnAndMeasuredFromTheirText) {
   HMENU system = GetSystemMenu(Handle(), FALSE);
   ASSERT_NE(system, nullptr);
