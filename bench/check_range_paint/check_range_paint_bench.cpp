@@ -15,6 +15,7 @@
 #include "SkinRanges.h"
 #include "StdCtrls.h"
 #include "wine_timing.h"
+#include "default_skin.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
 #define VODED_DEFAULT_SKIN_BLOB ""
@@ -83,21 +84,11 @@ std::function<TSkinControl*(TControl*)> Skinner() {
 }  // namespace
 
 int main() {
-  TMemoryStream blob;
-  try {
-    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
-  } catch (const Exception&) {
-  }
-  if (blob.Size() <= 4) {
+  TSkinData data(nullptr);
+  if (!voded::bench::LoadDefaultSkin(data)) {
     std::printf("no default skin blob: nothing measured\n");
     return 1;
   }
-  TSkinData data(nullptr);
-  TMemoryStream package;
-  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
-                      static_cast<int32_t>(blob.Size() - 4));
-  package.SetPosition(0);
-  data.LoadFromStream(&package);
 
   TForm host(nullptr);
   host.SetBounds(0, 0, 400, 300);

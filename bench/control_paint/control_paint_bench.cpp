@@ -12,6 +12,7 @@
 #include "SkinButtons.h"
 #include "StdCtrls.h"
 #include "wine_timing.h"
+#include "default_skin.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
 #define VODED_DEFAULT_SKIN_BLOB ""
@@ -62,21 +63,11 @@ TStatusBar* NewStatusBar(TForm* Form, int Top) {
 }  // namespace
 
 int main() {
-  TMemoryStream blob;
-  try {
-    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
-  } catch (const Exception&) {
-  }
-  if (blob.Size() <= 4) {
+  TSkinData data(nullptr);
+  if (!voded::bench::LoadDefaultSkin(data)) {
     std::printf("no default skin blob: nothing measured\n");
     return 1;
   }
-  TSkinData data(nullptr);
-  TMemoryStream package;
-  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
-                      static_cast<int32_t>(blob.Size() - 4));
-  package.SetPosition(0);
-  data.LoadFromStream(&package);
 
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 320, 200);

@@ -14,6 +14,7 @@
 #include "SkinMessages.h"
 #include "Vuvadidform.h"
 #include "wine_timing.h"
+#include "default_skin.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
 #define VODED_DEFAULT_SKIN_BLOB ""
@@ -74,21 +75,11 @@ void GiveMenu(TForm* Form) {
 }  // namespace
 
 int main() {
-  TMemoryStream blob;
-  try {
-    blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
-  } catch (const Exception&) {
-  }
-  if (blob.Size() <= 4) {
+  TSkinData data(nullptr);
+  if (!voded::bench::LoadDefaultSkin(data)) {
     std::printf("no default skin blob: nothing measured\n");
     return 1;
   }
-  TSkinData data(nullptr);
-  TMemoryStream package;
-  package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
-                      static_cast<int32_t>(blob.Size() - 4));
-  package.SetPosition(0);
-  data.LoadFromStream(&package);
   data.SkinControls = TSkinControlTypes{xcMainMenu};
 
   TForm* plain = NewForm("System frame");
