@@ -84,14 +84,9 @@ TEST(ComboBox, DropDownAndSelectionFireTheirEvents) {
   EXPECT_EQ(log.Text, "drop close change ");
 }
 
-class TComboHolder : public TComponent {
- public:
-  TComboHolder() : TComponent(nullptr) {}
-};
-
 TEST(ComboBox, ReadFromAFormDescription) {
   RegisterFrameworkClasses();
-  TComboHolder root;
+  TComponent root(nullptr);
   ReadComponentText(R"(object Holder: TComponent
   object Combo: TComboBox
     Style = csDropDownList

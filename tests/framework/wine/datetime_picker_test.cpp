@@ -63,14 +63,9 @@ TEST(DateTimePicker, DateReachesTheWindowAndComesBack) {
   EXPECT_NEAR(picker->DateTime(), 45351 + 6.5 / 24, 1e-7);
 }
 
-class TPickerHolder : public TComponent {
- public:
-  TPickerHolder() : TComponent(nullptr) {}
-};
-
 TEST(DateTimePicker, ReadFromAFormDescription) {
   RegisterFrameworkClasses();
-  TPickerHolder root;
+  TComponent root(nullptr);
   ReadComponentText(R"(object Holder: TComponent
   object Picker: TDateTimePicker
     Kind = dtkTime
