@@ -56,6 +56,10 @@ constexpr int kTopBits = 6;
 // it too, so that the swap test stops every walk there.
 constexpr int kAboveRoot = TLZH::T + 1;
 
+// Strings inside a match at least this long are inserted with a walk that
+// branches on each direction (see InsertNode).
+constexpr int kLongMatch = 20;
+
 // Input is read in blocks of this size (the block procedures' count is 16-bit).
 constexpr std::uint16_t kBlock = 32768;
 // Output leaves in blocks of this size. While unpacking, the 4096 bytes
@@ -111,9 +115,11 @@ struct TLZH::State {
   // The ring, its 59-byte mirror, and slack so that matching may load 16
   // bytes at a time past the mirror (the slack never changes a result).
   std::uint8_t text[N + F - 1 + 16];
-  std::int16_t lson[N + 1];
-  std::int16_t dad[N + 1];
-  std::int16_t rson[N + 257];
+  // Search trees: the left and right child of node n at 2n and 2n + 1, so
+  // that one load fetches both and the walk picks one without a branch.
+  // Nodes N + 1 + c are the roots (only their right child is used).
+  std::uint16_t sons[2 * (N + 257)];
+  std::uint16_t dad[N + 1];
   // freq[T] is the sentinel; the padding after it keeps wide scans inside
   // and holds the counts of kAboveRoot.
   std::uint16_t freq[T + 1 + 16];
@@ -532,7 +538,7 @@ inline int TLZH::DecodePosition(BitInput& in) {
 
 void TLZH::InitTree() {
   State& s = *FState;
-  for (int i = N + 1; i <= N + 256; ++i) s.rson[i] = NIL;
+  for (int i = N + 1; i <= N + 256; ++i) s.sons[2 * i + 1] = NIL;
   for (int i = 0; i < N; ++i) s.dad[i] = NIL;
 }
 
@@ -564,19 +570,14 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 
 // Only the insertion just before a string is coded needs the longest match:
 // the others only keep the tree.
-template <bool kMatch>
+template <bool kMatch, bool kRepeat>
 void TLZH::InsertNode(int r) {
   State& s = *FState;
   const std::uint8_t* const text = s.text;
   const std::uint8_t* const key = text + r;
-  std::int16_t* const lson = s.lson;
-  std::int16_t* const rson = s.rson;
-  int p = N + 1 + key[0];
-  // Node numbers are never negative: unsigned, they index without widening.
-  auto* const lsonU = reinterpret_cast<std::uint16_t*>(lson);
-  auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
-  std::uint16_t* child = &rsonU[p];
-  lson[r] = rson[r] = NIL;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
+  sons[2 * r] = sons[2 * r + 1] = NIL;
   // The best match as one number, length above nearness (4096 less the
   // distance back): a longer match, or as long and nearer, is larger. It
   // starts above every match of THRESHOLD bytes or fewer.
@@ -597,75 +598,112 @@ void TLZH::InsertNode(int r) {
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
-  for (;;) {
-    const std::size_t q = *child;
-    if (q == NIL) {
-      *child = static_cast<std::uint16_t>(r);
-      s.dad[r] = static_cast<std::int16_t>(p);
-      finish();
-      return;
+  // Node numbers are never negative: unsigned, they index without widening.
+  std::size_t p = N + 1 + key[0];
+  if constexpr (!kRepeat) {
+    unsigned right = 1;
+    for (;;) {
+      // Both children at once; the direction picks one by a shift, so that
+      // an unforeseeable direction costs no mispredicted branch.
+      std::uint32_t pair;
+      std::memcpy(&pair, sons + 2 * p, sizeof pair);
+      const std::size_t q = (pair >> (right * 16)) & 0xFFFF;
+      if (q == NIL) {
+        sons[2 * p + right] = static_cast<std::uint16_t>(r);
+        dad[r] = static_cast<std::uint16_t>(p);
+        finish();
+        return;
+      }
+      p = q;
+      const std::uint64_t other = LoadBigEndian64(text + q + 1);
+      if (head != other) {
+        // Differing within 8 bytes: never a full match. The low bit keeps
+        // the count defined without changing it.
+        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        // Right unless the new string is smaller.
+        right = head > other;
+        continue;
+      }
+      const int i = FirstDifference(key, text + p);
+      consider(static_cast<unsigned>(i), q);
+      if (i >= F) break;
+      right = key[i] >= text[p + i];
     }
-    p = static_cast<int>(q);
-    const std::uint64_t other = LoadBigEndian64(text + q + 1);
-    if (head != other) {
-      // Differing within 8 bytes: never a full match. The low bit keeps
-      // the count defined without changing it.
-      if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
-      // Left when the new string is smaller. A branch, not a select: on
-      // data with long repeats it is guessed right and the next load need
-      // not wait for the compare.
-      child = (head > other ? rsonU : lsonU) + q;
-      continue;
+  } else {
+    // Inside a long repeat the walk follows the one made for the first
+    // copy: a branch on the direction is guessed right, and the next load
+    // need not wait for the compare.
+    std::uint16_t* const lsonU = sons;
+    std::uint16_t* const rsonU = sons + 1;
+    std::uint16_t* child = rsonU + 2 * p;
+    for (;;) {
+      const std::size_t q = *child;
+      if (q == NIL) {
+        *child = static_cast<std::uint16_t>(r);
+        dad[r] = static_cast<std::uint16_t>(p);
+        finish();
+        return;
+      }
+      p = q;
+      const std::uint64_t other = LoadBigEndian64(text + q + 1);
+      if (head != other) {
+        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        child = (head > other ? rsonU : lsonU) + 2 * q;
+        continue;
+      }
+      const int i = FirstDifference(key, text + p);
+      consider(static_cast<unsigned>(i), q);
+      if (i >= F) break;
+      child = (key[i] >= text[p + i] ? rsonU : lsonU) + 2 * q;
     }
-    const int i = FirstDifference(key, text + p);
-    consider(static_cast<unsigned>(i), q);
-    if (i >= F) break;
-    child = (key[i] >= text[p + i] ? rsonU : lsonU) + q;
   }
   finish();
   // A full-length match: r takes p's place and p leaves the tree.
-  std::int16_t* const dad = s.dad;
-  dad[r] = dad[p];
-  lson[r] = lson[p];
-  rson[r] = rson[p];
-  dad[lson[p]] = static_cast<std::int16_t>(r);
-  dad[rson[p]] = static_cast<std::int16_t>(r);
-  if (rson[dad[p]] == p)
-    rson[dad[p]] = static_cast<std::int16_t>(r);
-  else
-    lson[dad[p]] = static_cast<std::int16_t>(r);
+  const std::size_t up = dad[p];
+  dad[r] = static_cast<std::uint16_t>(up);
+  sons[2 * r] = sons[2 * p];
+  sons[2 * r + 1] = sons[2 * p + 1];
+  dad[sons[2 * p]] = static_cast<std::uint16_t>(r);
+  dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(r);
+  sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(r);
   dad[p] = NIL;
+}
+
+// The string at r into its tree; `coded` when its match is coded next,
+// `repeat` while it lies inside a long match.
+void TLZH::InsertString(int r, bool coded, bool repeat) {
+  if (coded)
+    repeat ? InsertNode<true, true>(r) : InsertNode<true, false>(r);
+  else
+    repeat ? InsertNode<false, true>(r) : InsertNode<false, false>(r);
 }
 
 void TLZH::DeleteNode(int p) {
   State& s = *FState;
-  std::int16_t* const dad = s.dad;
-  std::int16_t* const lson = s.lson;
-  std::int16_t* const rson = s.rson;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
   if (dad[p] == NIL) return;
-  int q;
-  if (rson[p] == NIL) {
-    q = lson[p];
-  } else if (lson[p] == NIL) {
-    q = rson[p];
+  std::size_t q;
+  if (sons[2 * p + 1] == NIL) {
+    q = sons[2 * p];
+  } else if (sons[2 * p] == NIL) {
+    q = sons[2 * p + 1];
   } else {
-    q = lson[p];
-    if (rson[q] != NIL) {
-      do q = rson[q];
-      while (rson[q] != NIL);
-      rson[dad[q]] = lson[q];
-      dad[lson[q]] = dad[q];
-      lson[q] = lson[p];
-      dad[lson[p]] = static_cast<std::int16_t>(q);
+    q = sons[2 * p];
+    if (sons[2 * q + 1] != NIL) {
+      do q = sons[2 * q + 1];
+      while (sons[2 * q + 1] != NIL);
+      sons[2 * dad[q] + 1] = sons[2 * q];
+      dad[sons[2 * q]] = dad[q];
+      sons[2 * q] = sons[2 * p];
+      dad[sons[2 * p]] = static_cast<std::uint16_t>(q);
     }
-    rson[q] = rson[p];
-    dad[rson[p]] = static_cast<std::int16_t>(q);
+    sons[2 * q + 1] = sons[2 * p + 1];
+    dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(q);
   }
-  dad[q] = dad[p];
-  if (rson[dad[p]] == p)
-    rson[dad[p]] = static_cast<std::int16_t>(q);
-  else
-    lson[dad[p]] = static_cast<std::int16_t>(q);
+  const std::size_t up = dad[p];
+  dad[q] = static_cast<std::uint16_t>(up);
+  sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(q);
   dad[p] = NIL;
 }
 
@@ -688,8 +726,8 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
       s.text[r + len] = static_cast<std::uint8_t>(c);
     s.textsize = static_cast<std::uint32_t>(len);
     if (len > 0) {
-      for (int i = 1; i <= F; ++i) InsertNode<false>(r - i);
-      InsertNode<true>(r);
+      for (int i = 1; i <= F; ++i) InsertNode<false, false>(r - i);
+      InsertNode<true, false>(r);
       while (len > 0) {
         if (s.match_length > len) s.match_length = static_cast<std::int16_t>(len);
         if (s.match_length <= THRESHOLD) {
@@ -700,6 +738,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           EncodePosition(static_cast<unsigned>(s.match_position));
         }
         const int last = s.match_length;
+        const bool repeat = last >= kLongMatch;
         int i = 0;
         for (int c; i < last && (c = ReadByte()) >= 0; ++i) {
           DeleteNode(sp);
@@ -707,10 +746,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           if (sp < F - 1) s.text[sp + N] = static_cast<std::uint8_t>(c);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          if (i + 1 < last)
-            InsertNode<false>(r);
-          else
-            InsertNode<true>(r);
+          InsertString(r, i + 1 == last, repeat);
         }
         s.textsize += static_cast<std::uint32_t>(i);
         for (; i < last; ++i) {
@@ -718,10 +754,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
           if (--len == 0) break;
-          if (i + 1 < last)
-            InsertNode<false>(r);
-          else
-            InsertNode<true>(r);
+          InsertString(r, i + 1 == last, repeat);
         }
       }
     }

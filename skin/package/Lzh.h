@@ -80,8 +80,9 @@ class TLZH : public TObject {
   void EndLZH() noexcept;
 
   void InitTree();
-  template <bool kMatch>
+  template <bool kMatch, bool kRepeat>
   void InsertNode(int r);
+  void InsertString(int r, bool coded, bool repeat);
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
