@@ -46,8 +46,8 @@ constexpr PositionTables kPos = MakePositionTables();
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
-// Levels of the code tree that symbol coding takes at once. Six levels hold
-// a path of root, six positions and the closing 0 in eight entries. No code
+// Levels of the code tree that decoding takes at once. Six levels hold a
+// path of root, six positions and the closing 0 in eight entries. No code
 // is longer than 21 bits: a tree with the sibling property and a leaf at
 // depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
 constexpr int kTopBits = 6;
@@ -125,25 +125,29 @@ struct TLZH::State {
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
-  // The nodes of the last symbol's code for update, leaf first, then up to
-  // the root and kAboveRoot (a code is at most 21 bits: see kTopBits).
+  // The nodes of the last decoded symbol's code for update, leaf first,
+  // then up to the root and kAboveRoot (a code is at most 21 bits: see
+  // kTopBits).
   std::uint16_t path[64];
-  // The top kTopBits levels of the tree, walked once for many symbols.
+  // The top kTopBits levels of the tree, walked once for many decoded
+  // symbols.
   // Valid while topBuilt equals topGen; a swap that moves the sons of a
   // position above that depth, and every rebuild, bump topGen.
   std::uint32_t topGen;
   std::uint32_t topBuilt;
   // topGen for the positions above depth kTopBits (root at depth 0).
   std::uint32_t topStamp[T];
-  // For those positions: their code (bits << 8 | length) and their path
-  // up to the root (the position first, then its parents, R, kAboveRoot).
-  std::uint32_t topCode[T];
-  std::uint16_t topUp[T][8];
   // For every kTopBits-bit prefix of a code, the positions it walks from
   // the root, deepest first at the lowest address, ending R and kAboveRoot
   // at the top, and how many positions below the root that is.
   std::uint16_t topWalk[1 << kTopBits][8];
   std::uint8_t topUsed[1 << kTopBits];
+  // While packing, the code of every position (bits << 8 | length), kept
+  // up to date: a swap moves the sons of two positions, so only the codes
+  // below them change, and a leaf's symbol takes the code of its position
+  // without a walk up the tree.
+  bool coding;
+  std::uint32_t code[T];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
   int putlen;
   std::uint32_t textsize;
@@ -311,10 +315,38 @@ void TLZH::StartHuff() {
   s.freq[kAboveRoot] = s.freq[kAboveRoot + 1] = 0;
   s.prnt[R] = kAboveRoot;
   s.topGen = s.topBuilt + 1;
+  if (s.coding) {
+    s.code[R] = 0;
+    CodeBelow(R);
+  }
+}
+
+// The codes of the positions below x, from the code of x.
+void TLZH::CodeBelow(std::size_t x) {
+  State& s = *FState;
+  const auto* const son = reinterpret_cast<const std::uint16_t*>(s.son);
+  // Each position pushed has both sons pushed in its place: at most one
+  // pending brother per level.
+  std::size_t stack[64];
+  int n = 0;
+  for (;;) {
+    const std::size_t c = son[x];
+    if (c < T) {
+      // One more bit, 0 for the first son.
+      const std::uint32_t code = (s.code[x] & ~0xFFu) << 1 | ((s.code[x] & 0xFF) + 1);
+      s.code[c] = code;
+      s.code[c + 1] = code | 1u << 8;
+      stack[n++] = c + 1;
+      x = c;
+      continue;
+    }
+    if (n == 0) return;
+    x = stack[--n];
+  }
 }
 
 // Walks the top levels of the tree from the root, stamping each position
-// there and noting its code and path, and fills the prefix table.
+// there, and fills the prefix table.
 void TLZH::BuildTop() {
   State& s = *FState;
   const std::uint32_t gen = s.topGen;
@@ -343,8 +375,6 @@ void TLZH::BuildTop() {
     const Visit v = stack[--top];
     down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
     s.topStamp[v.pos] = gen;
-    s.topCode[v.pos] = v.code << 8 | static_cast<unsigned>(v.depth);
-    std::memcpy(s.topUp[v.pos], down + 6 - v.depth, sizeof s.topUp[v.pos]);
     const int child = s.son[v.pos];
     if (child >= T) {
       fill(v.code, v.depth);
@@ -390,6 +420,10 @@ void TLZH::reconst() {
     if (k < T) s.prnt[k + 1] = static_cast<std::int16_t>(i);
   }
   ++s.topGen;
+  if (s.coding) {
+    s.code[R] = 0;
+    CodeBelow(R);
+  }
 }
 
 // The swap that keeps the sibling order when c has overtaken the nodes after
@@ -400,8 +434,9 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
-  // Sons move: the top levels change when either position is among them.
-  if ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) ++s.topGen;
+  // Sons move: the decoder's top levels change when either position is
+  // among them; the encoder's codes change below both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen))) ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -413,6 +448,10 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  if (s.coding) {
+    CodeBelow(static_cast<std::size_t>(c));
+    CodeBelow(static_cast<std::size_t>(l));
+  }
   return l;
 }
 
@@ -443,6 +482,15 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
       }
     }
   }
+  UpdateFrom(c);
+}
+
+// The walk of an update by the parent links, from node c up.
+inline void TLZH::UpdateFrom(std::size_t c) {
+  State& s = *FState;
+  std::uint16_t* const freq = s.freq;
+  // Node numbers are never negative: unsigned, they index without widening.
+  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
   for (;; c = prnt[c]) {
     const unsigned k = ++freq[c];
     if (k > freq[c + 1]) {
@@ -457,30 +505,15 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
 
 void TLZH::EncodeChar(unsigned c) {
   State& s = *FState;
-  if (s.topBuilt != s.topGen) BuildTop();
-  // Leaf to root; the bit nearest the root is sent first, so each step's
-  // bit goes above the ones collected before it. The nodes are kept for
-  // update, leaf first; the top levels come from their table.
-  std::uint16_t* path = s.path;
-  std::uint32_t code = 0;
-  int length = 0;
-  // Node numbers are never negative: unsigned, they index without widening.
-  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const std::uint32_t gen = s.topGen;
-  std::size_t k = prnt[c + T];
-  while (s.topStamp[k] != gen) {
-    *path++ = static_cast<std::uint16_t>(k);
-    code |= static_cast<std::uint32_t>(k & 1) << length;
-    ++length;
-    k = prnt[k];
+  const auto leaf = static_cast<std::uint16_t>(s.prnt[c + T]);
+  const std::uint32_t code = s.code[leaf];
+  PutBits(static_cast<int>(code & 0xFF), code >> 8);
+  if (s.freq[R] == MAX_FREQ) {
+    reconst();
+    UpdateFrom(static_cast<std::uint16_t>(s.prnt[c + T]));
+  } else {
+    UpdateFrom(leaf);
   }
-  std::memcpy(path, s.topUp[k], sizeof s.topUp[k]);
-  const std::uint32_t top = s.topCode[k];
-  code |= (top >> 8) << length;
-  length += static_cast<int>(top & 0xFF);
-  if (length > 32) throw ElzhException("LZH : code tree too deep");
-  PutBits(length, code);
-  update(static_cast<int>(c), s.path);
 }
 
 void TLZH::EncodePosition(unsigned c) {
@@ -716,6 +749,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
   try {
     State& s = *FState;
     s.textsize = 0;
+    s.coding = true;
     StartHuff();
     InitTree();
     int sp = 0;

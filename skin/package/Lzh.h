@@ -87,6 +87,8 @@ class TLZH : public TObject {
   void StartHuff();
   void reconst();
   void update(int symbol, const std::uint16_t* path);
+  void UpdateFrom(std::size_t c);
+  void CodeBelow(std::size_t x);
   int Promote(int c, unsigned k);
   void BuildTop();
   void EncodeChar(unsigned c);
