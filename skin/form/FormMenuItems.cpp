@@ -360,18 +360,37 @@ void TVuvAdidForm::DrawMenuCaption(TCanvas* Canvas, const RECT& Rect) {
   DrawTransparentPart(Canvas->Handle(), Rect.left, Rect.top, w, h, &strip, 0, 0, SkinKeyColor);
 }
 
+bool TVuvAdidForm::ItemRightToLeft(TMenuItem* Item) const {
+  if (TMenu* menu = Item->GetParentMenu()) {
+    if (FMenuBar && menu == FMenuBar->FMenu) return FMenuBar->RightToLeft();
+    return menu->IsRightToLeft();
+  }
+  return FMenuBar && FMenuBar->RightToLeft();
+}
+
 void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect) {
   const WideString text = AnsiToWide(Item->Caption());
   TImageList* images = Item->GetImageList();
   int glyph = images ? images->Width() : 16;
   if (Item->Checked()) glyph = std::max(glyph, 16);
   const int itemHeight = Rect.bottom - Rect.top;
-  RECT box{Rect.left + 1 + ItemLeftMargin(FSkinData), Rect.top + 1, 0, 0};
-  box.right = box.left + glyph;
+  // Right to left, the glyph column is at the right end, the text reads from the right and
+  // the shortcut stands at the left.
+  const bool rtl = ItemRightToLeft(Item);
+  RECT box{};
+  if (rtl) {
+    box.right = Rect.right - 1 - ItemLeftMargin(FSkinData);
+    box.left = box.right - glyph;
+  } else {
+    box.left = Rect.left + 1 + ItemLeftMargin(FSkinData);
+    box.right = box.left + glyph;
+  }
+  box.top = Rect.top + 1;
   box.bottom = box.top + glyph;
   HDC dc = Canvas->Handle();
   if (Item->IsLine()) {
-    box = RECT{0, Rect.top, 0, Rect.top};
+    const int x = rtl ? Rect.right : 0;
+    box = RECT{x, Rect.top, x, Rect.top};
   } else if (images && Item->ImageIndex() >= 0 && Item->ImageIndex() < images->Count()) {
     if (Item->Checked()) {
       // A checked picture sits on a dithered face in a sunken box.
@@ -382,15 +401,38 @@ void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected,
       pattern.Canvas()->SetPixel(0, 1, clBtnHighlight);
       TOwnedBrush brush(CreatePatternBrush(pattern.Handle()));
       FillRect(dc, &box, brush.Get());
-      box.top = Rect.top + (itemHeight - 16) / 2;
+      if (!rtl) box.top = Rect.top + (itemHeight - 16) / 2;
       DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
-    } else {
+    } else if (!rtl) {
       box.top = Rect.top + (itemHeight - images->Height()) / 2;
     }
     images->Draw(Canvas, box.left, box.top, Item->ImageIndex(), Item->Enabled());
   } else if (Item->Checked()) {
-    const RECT mark{box.left + 1, Rect.top + 1, box.left + 1 + glyph, Rect.bottom + 1};
+    RECT mark{box.left + 1, Rect.top + 1, box.left + 1 + glyph, Rect.bottom + 1};
+    if (rtl) {
+      mark = box;
+      OffsetRect(&mark, 1, 1);
+    }
     DrawMenuMark(dc, mark, ColorToRGB(clBtnText), Item->RadioItem());
+  }
+  const bool shortcut = Item->ShortCut() && !Item->IsLine();
+  const WideString shortcutText = shortcut ? AnsiToWide(ShortCutToText(Item->ShortCut())) : L"";
+  if (rtl) {
+    const RECT textBox{Rect.left + 1, Rect.top, box.left - 3, Rect.bottom};
+    RECT measured = textBox;
+    DoDrawText(Item, Canvas,
+               DT_RTLREADING | DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT,
+               Selected, measured, text);
+    OffsetRect(&measured, 0, (itemHeight - (measured.bottom - measured.top)) / 2);
+    measured.left = textBox.left;
+    measured.right = textBox.right;
+    DoDrawText(Item, Canvas, DT_RTLREADING | DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT, Selected,
+               measured, text);
+    if (shortcut) {
+      RECT at{textBox.left + 10, measured.top, textBox.right, measured.bottom};
+      DoDrawText(Item, Canvas, 0, Selected, at, shortcutText);
+    }
+    return;
   }
   RECT textBox{box.right + 3, Rect.top, Rect.right - 1, Rect.bottom};
   RECT measured = textBox;
@@ -399,10 +441,9 @@ void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected,
   const int shift = (itemHeight - (measured.bottom - measured.top)) / 2;
   OffsetRect(&measured, 0, shift);
   DoDrawText(Item, Canvas, DT_EXPANDTABS | DT_SINGLELINE, Selected, measured, text);
-  if (Item->ShortCut() && !Item->IsLine()) {
-    RECT shortcut{measured.right, measured.top, Rect.right - 11, measured.bottom};
-    DoDrawText(Item, Canvas, DT_RIGHT | DT_SINGLELINE, Selected, shortcut,
-               AnsiToWide(ShortCutToText(Item->ShortCut())));
+  if (shortcut) {
+    RECT at{measured.right, measured.top, Rect.right - 11, measured.bottom};
+    DoDrawText(Item, Canvas, DT_RIGHT | DT_SINGLELINE, Selected, at, shortcutText);
   }
 }
 
