@@ -151,13 +151,18 @@ void TVuvAdidForm::InitToolbarMenu(TMenuItem* Item, bool Skin) {
 // -------------------------------------------------------------------------------------
 
 namespace {
-// Whether someone else draws and measures the item. A framework item (found by its item data)
-// draws itself when it has a handler (the application's, or the form skin's put on with
-// xcMenuItem), or when it is outside the main menu; the main menu's others are the skinned
-// menu bar's with xcMainMenu (the framework would draw its standard look only because the menu
-// has images). Any other item is the application's own when its identifier is an application
-// command, else the form skin's.
-bool OthersDrawItem(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMainMenu) {
+// Who draws and measures an item. A framework item (found by its item data) draws itself when
+// it has a handler (the application's, or the form skin's put on with xcMenuItem), or when it
+// is outside the main menu; the main menu's others are the skinned menu bar's with xcMainMenu
+// (the framework would draw its standard look only because the menu has images), drawn as
+// the framework items they are. Any other item is the application's own when its identifier
+// is an application command, else the form skin's, from its Win32 entry.
+struct TItemPainter {
+  bool Others = false;
+  TMenuItem* Item = nullptr;  // a main menu item the form skin draws itself
+};
+
+TItemPainter ItemPainter(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMainMenu) {
   TMenuItem* found = nullptr;
   bool inMainMenu = false;
   ForEachMenu(Owner, [&](TMenu* menu) {
@@ -165,9 +170,10 @@ bool OthersDrawItem(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMain
     found = menu->FindItemByData(Data);
     inMainMenu = found && dynamic_cast<TMainMenu*>(menu);
   });
-  if (!found) return ApplicationCommand(Id);
-  if (found->OnDrawItem || found->OnMeasureItem) return true;
-  return !(inMainMenu && SkinnedMainMenu);
+  if (!found) return {ApplicationCommand(Id), nullptr};
+  if (found->OnDrawItem || found->OnMeasureItem || !(inMainMenu && SkinnedMainMenu))
+    return {true, nullptr};
+  return {false, found};
 }
 }  // namespace
 
@@ -184,11 +190,22 @@ void TVuvAdidForm::WMMEASUREITEM(TMessage& Message) {
   // Framework items measure themselves through their handlers (the form skin's or the
   // application's); the application's own Win32 items are its business.
   const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
-  if (OthersDrawItem(FForm, m->itemData, m->itemID, skinnedBar)) {
+  const TItemPainter painter = ItemPainter(FForm, m->itemData, m->itemID, skinnedBar);
+  if (painter.Others) {
     Default(Message);
     return;
   }
-  WMMEASUREITEMH(Message);
+  if (!painter.Item) {
+    WMMEASUREITEMH(Message);
+    return;
+  }
+  TWindowDC dc(FHandle);
+  TBorrowedCanvas canvas(dc.Get());
+  int width = 0, height = 0;
+  MeasureItem(painter.Item, canvas.Get(), width, height);
+  m->itemWidth = static_cast<UINT>(std::max(width, 0));
+  m->itemHeight = static_cast<UINT>(std::max(height, 0));
+  Message.Result = 1;
 }
 
 void TVuvAdidForm::WMMEASUREITEMH(TMessage& Message) {
@@ -217,11 +234,20 @@ void TVuvAdidForm::WMDRAWITEM(TMessage& Message) {
     return;
   }
   const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
-  if (FForm && OthersDrawItem(FForm, d->itemData, d->itemID, skinnedBar)) {
+  const TItemPainter painter =
+      FForm ? ItemPainter(FForm, d->itemData, d->itemID, skinnedBar) : TItemPainter{};
+  if (painter.Others) {
     Default(Message);
     return;
   }
-  WMDrawMenuitemH(Message);
+  if (!painter.Item) {
+    WMDrawMenuitemH(Message);
+    return;
+  }
+  // The item itself: its picture, caption and shortcut as the framework holds them.
+  TBorrowedCanvas canvas(d->hDC);
+  DrawMenuItem(painter.Item, canvas.Get(), d->rcItem, (d->itemState & ODS_SELECTED) != 0);
+  Message.Result = 1;
 }
 
 void TVuvAdidForm::WMDrawMenuitemH(TMessage& Message) {
