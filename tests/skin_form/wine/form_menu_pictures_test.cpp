@@ -94,4 +94,51 @@ TEST_F(FormMenuPictures, MainMenuItemsDrawnByTheBarAloneShowTheirPictures) {
   EXPECT_EQ(static_cast<int>(m.itemHeight), standardH);
 }
 
+TEST_F(FormMenuPictures, SystemMenuEntriesShowTheSkinsGlyphs) {
+  // The glyphs as the engine's resources hold them: 16 x 16 side by side (restore, maximise,
+  // minimise, close), white around the ink.
+  TBitmap glyphs;
+  glyphs.LoadFromResourceName(SkinResourceInstance(), "RURURIZIZID");
+  ASSERT_GE(glyphs.Width(), 64);
+  HDC source = glyphs.Canvas()->Handle();
+  SkinForm->CreateSysmenu2();
+  ASSERT_TRUE(SkinForm->FSysMenuPopup);
+  TPopupMenu* popup = SkinForm->FSysMenuPopup.get();
+  struct Case {
+    const char* Name;
+    UINT Command;
+    int Glyph;
+    bool Enabled;  // a disabled entry shows its glyph greyed
+  };
+  const Case cases[] = {{"close", SC_CLOSE, 3, true},
+                        {"minimise", SC_MINIMIZE, 2, true},
+                        {"maximise", SC_MAXIMIZE, 1, true},
+                        {"restore, greyed in a normal window", SC_RESTORE, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMenuItem* item = nullptr;
+    for (int i = 0; i < popup->Items()->Count(); ++i)
+      if (popup->Items()->Items(i)->Tag() == static_cast<intptr_t>(c.Command))
+        item = popup->Items()->Items(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Enabled(), c.Enabled);
+    auto dib = SendDrawItem(Handle(), popup->Handle(), item->Command(),
+                            reinterpret_cast<ULONG_PTR>(item), false);
+    int ink = 0, same = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF want = GetPixel(source, c.Glyph * 16 + x, y);
+        if (want == RGB(255, 255, 255)) continue;
+        ++ink;
+        same += dib->At(kGlyph.left + x, kGlyph.top + y) == want;
+      }
+    ASSERT_GT(ink, 0);
+    if (c.Enabled) {
+      EXPECT_EQ(same, ink);
+    } else {
+      EXPECT_LT(same, ink);
+    }
+  }
+}
+
 }  // namespace
