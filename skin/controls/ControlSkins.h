@@ -36,6 +36,7 @@ enum class TControlSkinKind {
   Header,       // TSkinHeader
   ListView,     // TSkinListView
   MP,           // TSkinMP
+  Toolbar,      // TSkinToolbar
 };
 
 // The class name of the kind's control skin ("TSkinButton", ...).
