@@ -498,7 +498,7 @@ TEST_F(ToolBarTest, DropDownArrowOpensItsMenuUnderThePressedButton) {
   TToolButton* open = Add("open", 1, tbsDropDown);
   open->SetDropdownMenu(popup);
   open->OnClick = MakeMethod<&TClicks::Clicked>(&clicks);
-  TPopupNotes notes{this, open};
+  TPopupNotes notes{this, open, {}};
   popup->OnPopup = MakeMethod<&TPopupNotes::Popup>(&notes);
   const RECT r = ItemRect(open->Index());
   POINT under{r.left, r.bottom};
