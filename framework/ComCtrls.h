@@ -374,6 +374,7 @@ class TToolBar : public TWinControl {
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   void WMPaint(TMessage& Message) override;
+  void WMPrintClient(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
 

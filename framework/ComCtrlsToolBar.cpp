@@ -591,10 +591,16 @@ void TToolBar::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
+// Menu items do not tell who shows them: their buttons catch up with them at each paint.
 void TToolBar::WMPaint(TMessage& Message) {
   SyncMenuItems();
   // The window draws the buttons; the button controls paint nothing of their own.
   DefaultHandler(Message);
+}
+
+void TToolBar::WMPrintClient(TMessage& Message) {
+  SyncMenuItems();
+  TWinControl::WMPrintClient(Message);
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
