@@ -115,6 +115,11 @@ class TVuvAdidMenu : public TComponent {
   TMenuBtn* Button(int Index) const;
   // The enabled, visible entry whose caption marks Key as its accelerator, or nullptr.
   TMenuBtn* FindButtonFromAccel(wchar_t Key) const;
+  // The bar is laid out from its right end (a right-to-left window or menu).
+  bool RightToLeft() const;
+  // Where captions must end (window x): before the buttons of a maximised MDI child standing
+  // in the strip; INT_MAX when none stand there.
+  int MenuStripEnd() const;
 
   std::vector<std::unique_ptr<TMenuBtn>> FButtons;
   TMenu* FMenu = nullptr;
@@ -281,6 +286,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
   void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
   void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  // The item's menu reads from the right (an item of no menu follows the menu bar).
+  bool ItemRightToLeft(TMenuItem* Item) const;
   void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
                   WideString Text);
 

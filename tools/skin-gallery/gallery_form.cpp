@@ -111,6 +111,9 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     item->SetGroupIndex(1);
   }
   view->Items(3)->SetChecked(true);
+  AddItem(view, this, "-");
+  RightToLeftItem = AddItem(view, this, "&Right-to-left menus",
+                            MakeMethod<&TGalleryForm::RightToLeftClick>(this));
   TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
   AddItem(skin, this, "Skin &off / on", MakeMethod<&TGalleryForm::SkinToggleClick>(this));
   TMenuItem* disabled = AddItem(MainMenu1->Items(), this, "&Tools");
@@ -230,6 +233,18 @@ void TGalleryForm::CheckClick(TObject* Sender) {
   if (!item) return;
   item->SetChecked(item->RadioItem() || !item->Checked());
   SetStatus(item->Caption() + (item->Checked() ? " on" : " off"));
+}
+
+void TGalleryForm::RightToLeftClick(TObject*) {
+  SetRightToLeftMenus(!RightToLeftItem->Checked());
+}
+
+void TGalleryForm::SetRightToLeftMenus(bool RightToLeft) {
+  const TBiDiMode mode = RightToLeft ? bdRightToLeft : bdLeftToRight;
+  RightToLeftItem->SetChecked(RightToLeft);
+  MainMenu1->SetBiDiMode(mode);
+  PopupMenu1->SetBiDiMode(mode);
+  SetStatus(RightToLeft ? "Menus read right to left" : "Menus read left to right");
 }
 
 void TGalleryForm::ExitClick(TObject*) {

@@ -19,6 +19,7 @@ class TGalleryForm : public TForm {
   TMainMenu* MainMenu1 = nullptr;
   TPopupMenu* PopupMenu1 = nullptr;
   TImageList* MenuImages = nullptr;
+  TMenuItem* RightToLeftItem = nullptr;
   TLabel* StatusLabel = nullptr;
   TPanel* ButtonPanel = nullptr;
   TButton* SecondFormButton = nullptr;
@@ -41,6 +42,9 @@ class TGalleryForm : public TForm {
   // Check items toggle, radio items take the check of their group.
   void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
+  // Switches the menu bar and the context menu between the two reading orders.
+  void RightToLeftClick(TObject* Sender);
+  void SetRightToLeftMenus(bool RightToLeft);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void SkinChanged(TObject* Sender);
   void RecentClick(TObject* Sender);

@@ -2,6 +2,7 @@
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
 //   skin-gallery --skin-off    starts with the skin switched off
+//   skin-gallery --rtl-menus   starts with the menus read right to left
 //   skin-gallery --open-menu   opens the File menu once the window is skinned (for pictures)
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
@@ -84,6 +85,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool openSystemMenu = CommandLine && std::strstr(CommandLine, "--open-system-menu");
   const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
   const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
+  const bool rightToLeft = CommandLine && std::strstr(CommandLine, "--rtl-menus");
   int result = 0;
   try {
     Application->Initialize();
@@ -91,6 +93,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     Application->SetMainForm(form);
     if (selfTest) return SelfTest(form);
     if (skinOff) form->SkinData1->SetActive(false);
+    if (rightToLeft) form->SetRightToLeftMenus(true);
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());
