@@ -122,6 +122,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   TMenuItem* help = AddItem(MainMenu1->Items(), this, "&Help");
   AddItem(help, this, "&About", MakeMethod<&TGalleryForm::MessageBoxClick>(this));
   SetMenu(MainMenu1);
+  BuildToolBar();
 
   PopupMenu1 = new TPopupMenu(this);
   PopupMenu1->SetImages(MenuImages);
@@ -154,11 +155,12 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
 
   NameEdit = new TEdit(this);
   NameEdit->SetParent(this);
-  NameEdit->SetBounds(16, 60, 200, 22);
+  // Below the tool bar (about 44 pixels with its captions) and the button panel.
+  NameEdit->SetBounds(16, 104, 200, 22);
   NameEdit->SetText("An edit");
   SpeedButton1 = new TSpeedButton(this);
   SpeedButton1->SetParent(this);
-  SpeedButton1->SetBounds(224, 58, 26, 26);
+  SpeedButton1->SetBounds(224, 102, 26, 26);
   SpeedButton1->SetCaption("S");
 
   StatusLabel = new TLabel(this);

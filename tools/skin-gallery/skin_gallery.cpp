@@ -40,6 +40,7 @@ int SelfTest(TGalleryForm* Form) {
   Form->Show();
   SetForegroundWindow(Form->Handle());
   if (!PumpUntil([&] { return Skinned(Form); })) return 2;
+  if (!Form->CheckToolBar()) return 5;
   TForm* second = Form->OpenSecondForm();
   SetForegroundWindow(second->Handle());
   if (!PumpUntil([&] { return Skinned(second); })) return 3;
