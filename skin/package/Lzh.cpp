@@ -71,6 +71,27 @@ constexpr int kHistory = TLZH::N;
 // match of up to 60 bytes is copied in pieces of up to 32).
 constexpr int kSlack = 128;
 
+// Patterns of a repeat of d < 8 bytes in a little-endian 64-bit word: the
+// period's bytes (mask) times spread put them at every multiple of d, and
+// step is the largest such multiple within 8 bytes.
+struct ShortRepeat {
+  std::uint64_t mask;
+  std::uint64_t spread;
+  int step;
+};
+
+constexpr std::array<ShortRepeat, 8> MakeShortRepeats() {
+  std::array<ShortRepeat, 8> t{};
+  for (int d = 1; d < 8; ++d) {
+    t[d].mask = (std::uint64_t{1} << (8 * d)) - 1;
+    for (int at = 0; at < 8; at += d) t[d].spread |= std::uint64_t{1} << (8 * at);
+    t[d].step = 8 - 8 % d;
+  }
+  return t;
+}
+
+constexpr std::array<ShortRepeat, 8> kShortRepeat = MakeShortRepeats();
+
 // Compilers turn both into one load or store and a byte swap.
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -878,13 +899,24 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
         // may store past the match into the slack, which later output
         // overwrites.
         for (int k = 0; k < j; k += 16) std::memcpy(out + k, from + k, 16);
-      } else {
-        // A short repeat: 32 bytes of the pattern, stored a whole number
-        // of periods apart (reading back fresh output would stall).
+      } else if (distance >= 8) {
+        // A short repeat: 16 bytes of the pattern, stored a period apart
+        // (reading back fresh output would stall). The second copy of the
+        // period's first bytes completes the first 16.
         std::uint8_t pattern[32];
-        for (int k = 0; k < 32; ++k) pattern[k] = k < distance ? from[k] : pattern[k - distance];
-        const int step = 32 - 32 % distance;
-        for (int k = 0; k < j; k += step) std::memcpy(out + k, pattern, 32);
+        std::memcpy(pattern, from, 16);
+        std::memcpy(pattern + distance, from, 16);
+        for (int k = 0; k < j; k += distance) std::memcpy(out + k, pattern, 16);
+      } else if constexpr (std::endian::native == std::endian::little) {
+        // A repeat of fewer than 8 bytes: 8 bytes of the pattern at once,
+        // stored a whole number of periods apart.
+        std::uint64_t bytes;
+        std::memcpy(&bytes, from, 8);
+        const ShortRepeat& rep = kShortRepeat[distance];
+        const std::uint64_t pattern = (bytes & rep.mask) * rep.spread;
+        for (int k = 0; k < j; k += rep.step) std::memcpy(out + k, &pattern, 8);
+      } else {
+        for (int k = 0; k < j; ++k) out[k] = from[k];
       }
       out += j;
       left -= static_cast<std::uint32_t>(j);
