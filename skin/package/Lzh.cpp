@@ -426,9 +426,8 @@ void TLZH::reconst() {
   for (int i = 0, jj = N_CHAR; jj < T; i += 2, ++jj) {
     const unsigned f = static_cast<unsigned>(s.freq[i]) + s.freq[i + 1];
     s.freq[jj] = static_cast<std::uint16_t>(f);
-    int k = jj - 1;
-    while (f < s.freq[k]) --k;
-    ++k;
+    // After the last node of a frequency up to f; those below jj are sorted.
+    const int k = static_cast<int>(std::upper_bound(s.freq, s.freq + jj, f) - s.freq);
     const std::size_t moved = static_cast<std::size_t>(jj - k);
     std::memmove(&s.freq[k + 1], &s.freq[k], moved * sizeof s.freq[0]);
     s.freq[k] = static_cast<std::uint16_t>(f);
@@ -456,8 +455,12 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
   // Sons move: the decoder's top levels change when either position is
-  // among them; the encoder's codes change below both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen))) ++s.topGen;
+  // among them, unless both are leaves (its table holds positions, and
+  // their sons are read as it is used); the encoder's codes change below
+  // both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+      ((son[c] < T) | (son[l] < T)))
+    ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
