@@ -175,6 +175,8 @@ struct TLZH::State {
   std::uint32_t codesize;
   std::int16_t match_position;
   std::int16_t match_length;
+  // The node the last insertion replaced, NIL when it added one.
+  std::size_t replaced;
 
   std::uint8_t inbuf[kBlock + 8];
   int inpos;
@@ -426,9 +428,8 @@ void TLZH::reconst() {
   for (int i = 0, jj = N_CHAR; jj < T; i += 2, ++jj) {
     const unsigned f = static_cast<unsigned>(s.freq[i]) + s.freq[i + 1];
     s.freq[jj] = static_cast<std::uint16_t>(f);
-    int k = jj - 1;
-    while (f < s.freq[k]) --k;
-    ++k;
+    // After the last node of a frequency up to f; those below jj are sorted.
+    const int k = static_cast<int>(std::upper_bound(s.freq, s.freq + jj, f) - s.freq);
     const std::size_t moved = static_cast<std::size_t>(jj - k);
     std::memmove(&s.freq[k + 1], &s.freq[k], moved * sizeof s.freq[0]);
     s.freq[k] = static_cast<std::uint16_t>(f);
@@ -456,8 +457,12 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
   // Sons move: the decoder's top levels change when either position is
-  // among them; the encoder's codes change below both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen))) ++s.topGen;
+  // among them, unless both are leaves (its table holds positions, and
+  // their sons are read as it is used); the encoder's codes change below
+  // both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+      ((son[c] < T) | (son[l] < T)))
+    ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -745,28 +750,32 @@ void TLZH::ReplaceNode(std::size_t p, int r) {
   dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(r);
   sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(r);
   dad[p] = NIL;
+  s.replaced = p;
 }
 
 // The string at r into its tree; `coded` when its match is coded next,
 // `repeat` while it lies inside a long match.
 void TLZH::InsertString(int r, bool coded, bool repeat, int distance) {
   State& s = *FState;
-  if (repeat) {
-    // Inside a long repeat the string at r is often the whole F bytes of
-    // the one `distance` back. The keys of a tree are distinct (an equal
-    // string replaces the one it meets), so when that one is still in the
-    // tree, the walk would end at it and r would take its place, and its
-    // match is the longest there is: all of it without a walk.
-    const auto m = static_cast<std::size_t>((r - distance) & (N - 1));
-    if (s.dad[m] != NIL && SameString(s.text + r, s.text + m)) {
-      ReplaceNode(m, r);
-      if (coded) {
-        s.match_length = F;
-        s.match_position = static_cast<std::int16_t>(distance - 1);
-      }
-      return;
+  // In repeated data the string at r is often the whole F bytes of one in
+  // the tree: of the one after the node the last string replaced, or of
+  // the one the current match copies. The keys of a tree are distinct (an
+  // equal string replaces the one it meets), so the walk would end at that
+  // node and r would take its place, and its match is the longest there
+  // is: all of it without a walk.
+  const auto take = [&](std::size_t m) {
+    if (s.dad[m] == NIL || !SameString(s.text + r, s.text + m)) return false;
+    ReplaceNode(m, r);
+    if (coded) {
+      s.match_length = F;
+      s.match_position =
+          static_cast<std::int16_t>(((static_cast<std::size_t>(r) - m) & (N - 1)) - 1);
     }
-  }
+    return true;
+  };
+  if (s.replaced != NIL && take((s.replaced + 1) & (N - 1))) return;
+  if (repeat && take(static_cast<std::size_t>((r - distance) & (N - 1)))) return;
+  s.replaced = NIL;
   if (coded)
     repeat ? InsertNode<true, true>(r) : InsertNode<true, false>(r);
   else
