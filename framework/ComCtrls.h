@@ -381,6 +381,10 @@ class TToolBar : public TWinControl {
   void SetImages(TCustomImageList* Value);
   bool ShowCaptions() const { return FShowCaptions; }
   void SetShowCaptions(bool Value);
+  // The bar's height follows its buttons (a picture with its caption under it) once it has
+  // its window.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
   // One button per top-level item of the menu (its MenuItem set); nullptr takes them away.
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
@@ -434,6 +438,7 @@ class TToolBar : public TWinControl {
   int FNextCommand = 1;
   bool FFlat = false;
   bool FShowCaptions = false;
+  bool FAutoSize = false;
   bool FSkipButtons = false;  // the bar's own stage was skipped: skip every button too
 };
 

@@ -183,6 +183,10 @@ TEST_F(ToolBarTest, ButtonsHandTheirCaptionPictureAndStyleToTheWindow) {
     EXPECT_EQ(b->Width(), r.right - r.left);
     EXPECT_EQ(b->Height(), r.bottom - r.top);
   }
+  // Sized to its buttons on request: a picture with its caption is taller than the default.
+  EXPECT_EQ(bar->Height(), 29);
+  bar->SetAutoSize(true);
+  EXPECT_EQ(bar->Height(), ItemRect(0).bottom + 2);
   // Changed while the window exists.
   bar->Buttons(0)->SetCaption("Fresh");
   bar->Buttons(0)->SetImageIndex(1);
