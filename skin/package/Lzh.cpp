@@ -255,7 +255,9 @@ void TLZH::FlushWindow(std::uint8_t*& out) {
 
 // ---- Bit input and output ----
 
-void TLZH::FillBits(BitInput& in) {
+// Inline, and the byte-wise rest by value: the bit buffer of the decoding
+// loop stays in registers.
+inline void TLZH::FillBits(BitInput& in) {
   State& s = *FState;
   if (s.inpos + 8 <= s.inlen) {
     // Whole bytes that fit; the partial byte below them is loaded again
@@ -266,12 +268,18 @@ void TLZH::FillBits(BitInput& in) {
     in.len += bytes * 8;
     return;
   }
+  in = FillBytes(in);
+}
+
+// Near the end of the input block: a byte at a time, 0 past the end.
+TLZH::BitInput TLZH::FillBytes(BitInput in) {
   while (in.len <= 56) {
     int i = ReadByte();
     if (i < 0) i = 0;
     in.buf |= static_cast<std::uint64_t>(i) << (56 - in.len);
     in.len += 8;
   }
+  return in;
 }
 
 int TLZH::GetBit(BitInput& in) {
@@ -485,30 +493,35 @@ inline int TLZH::Promote(int c, unsigned k) {
 // then kAboveRoot, as the coding step just walked them: until the first swap
 // the walk up needs no parent links.
 inline void TLZH::update(int symbol, const std::uint16_t* path) {
-  State& s = *FState;
-  std::uint16_t* const freq = s.freq;
-  // Node numbers are never negative: unsigned, they index without widening.
-  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const std::uint16_t* walked = path;
-  std::size_t c;
+  std::uint16_t* const freq = FState->freq;
   if (freq[R] == MAX_FREQ) {
-    reconst();
-    c = prnt[symbol + T];
-  } else {
-    for (c = *walked;; c = *++walked) {
-      const unsigned k = ++freq[c];
-      // Usually nothing to swap, and the branch lets the walk run ahead.
-      if (k > freq[c + 1]) {
-        if (c == kAboveRoot) {
-          freq[c] = 0;
-          return;
-        }
-        c = prnt[Promote(static_cast<int>(c), k)];
-        break;
-      }
-    }
+    UpdateRebuilt(symbol);
+    return;
   }
-  UpdateFrom(c);
+  std::size_t c;
+  unsigned k;
+  // Usually nothing to swap, and the branch lets the walk run ahead.
+  for (const std::uint16_t* walked = path;; ++walked) {
+    c = *walked;
+    k = ++freq[c];
+    if (k > freq[c + 1]) break;
+  }
+  if (c == kAboveRoot)
+    freq[c] = 0;
+  else
+    UpdateSwapped(c, k);
+}
+
+// The rest of an update once c has overtaken the nodes after it, and one
+// after a rebuild: out of line, so that the common case of an update stays
+// small enough to sit in the decoding loop.
+void TLZH::UpdateSwapped(std::size_t c, unsigned k) {
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[Promote(static_cast<int>(c), k)]));
+}
+
+void TLZH::UpdateRebuilt(int symbol) {
+  reconst();
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[symbol + T]));
 }
 
 // The walk of an update by the parent links, from node c up.
