@@ -65,6 +65,12 @@ TForm* NewForm(int Left, TImageList*& Images, TToolBar*& Bar) {
   return form;
 }
 
+// Handlers that draw nothing: what the bar's custom-draw events cost by themselves.
+struct TEmptyHandlers {
+  void Bar(TToolBar*, const TRect&, bool&) {}
+  void Button(TToolBar*, TToolButton*, TCustomDrawState, bool&) {}
+};
+
 double TimePrint(const char* Name, TToolBar* Bar) {
   TTarget target(Bar->ClientWidth(), Bar->ClientHeight());
   const HWND window = Bar->Handle();
