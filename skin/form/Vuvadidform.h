@@ -107,6 +107,8 @@ class TVuvAdidMenu : public TComponent {
 
   // Rebuilds the buttons from the window's menu (or the kept one) and takes it off the window.
   void UpdataBtn();
+  // Rebuilds the buttons from the menu the MDI client has just put on the frame window.
+  void UpdataBtn2();
   // Places the buttons without drawing.
   void SetMenuRect();
   // Paints the strip (window coordinates) on DC.
@@ -116,6 +118,11 @@ class TVuvAdidMenu : public TComponent {
   TMenuBtn* Button(int Index) const;
   // The enabled, visible entry whose caption marks Key as its accelerator, or nullptr.
   TMenuBtn* FindButtonFromAccel(wchar_t Key) const;
+  // The bar is laid out from its right end (a right-to-left window or menu).
+  bool RightToLeft() const;
+  // Where captions must end (window x): before the buttons of a maximised MDI child standing
+  // in the strip; INT_MAX when none stand there.
+  int MenuStripEnd() const;
 
   std::vector<std::unique_ptr<TMenuBtn>> FButtons;
   TMenu* FMenu = nullptr;
@@ -131,6 +138,8 @@ class TVuvAdidMenu : public TComponent {
   // Places the buttons in Strip (window coordinates), drawing their captions on Canvas
   // (strip coordinates) when it is given.
   void Layout(const RECT& Strip, TCanvas* Canvas);
+  // The buttons from FMenuHandle; the menu leaves the window.
+  void Rebuild();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -282,6 +291,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
   void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
   void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  // The item's menu reads from the right (an item of no menu follows the menu bar).
+  bool ItemRightToLeft(TMenuItem* Item) const;
   void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
                   WideString Text);
 

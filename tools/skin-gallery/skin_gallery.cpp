@@ -2,6 +2,8 @@
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
 //   skin-gallery --skin-off    starts with the skin switched off
+//   skin-gallery --rtl-menus   starts with the menus read right to left
+//   skin-gallery --mdi         also opens the MDI sample at start
 //   skin-gallery --open-menu   opens the File menu once the window is skinned (for pictures)
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
@@ -15,6 +17,7 @@
 #include "Forms.h"
 #include "SkinManager.h"
 #include "gallery_form.h"
+#include "gallery_mdi.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ int SelfTest(TGalleryForm* Form) {
   Form->Show();
   SetForegroundWindow(Form->Handle());
   if (!PumpUntil([&] { return Skinned(Form); })) return 2;
+  if (!Form->CheckToolBar()) return 5;
   TForm* second = Form->OpenSecondForm();
   SetForegroundWindow(second->Handle());
   if (!PumpUntil([&] { return Skinned(second); })) return 3;
@@ -83,6 +87,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool openSystemMenu = CommandLine && std::strstr(CommandLine, "--open-system-menu");
   const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
   const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
+  const bool rightToLeft = CommandLine && std::strstr(CommandLine, "--rtl-menus");
+  const bool mdi = CommandLine && std::strstr(CommandLine, "--mdi");
   int result = 0;
   try {
     Application->Initialize();
@@ -90,6 +96,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     Application->SetMainForm(form);
     if (selfTest) return SelfTest(form);
     if (skinOff) form->SkinData1->SetActive(false);
+    if (rightToLeft) form->SetRightToLeftMenus(true);
+    if (mdi) {
+      form->Show();
+      OpenMdiSample();
+    }
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());

@@ -12,86 +12,19 @@
 #include "SkinMessages.h"
 #include "form_skin_fixture.h"
 #include "memory_dib.h"
+#include "menu_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
+using namespace menutest;
 
 namespace {
-
-constexpr COLORREF kActive = RGB(0, 90, 140), kInactive = RGB(150, 150, 160);
-constexpr COLORREF kBarText = RGB(250, 240, 0), kShadow = RGB(128, 100, 100);
-
-// A MenuBar image of two stacked 20 x 19 frames, solid active and inactive colours.
-void PutTestBar(TSkinData* Data) {
-  auto piece = std::make_unique<TDataSkinObject>("MenuBar");
-  piece->Margins = {2, 0, 2, 0};
-  piece->Tile = 1;
-  piece->FrameCount = 2;
-  piece->Bitmap->SetSize(20, 38);
-  HDC dc = piece->Bitmap->Canvas()->Handle();
-  for (int y = 0; y < 38; ++y)
-    for (int x = 0; x < 20; ++x) SetPixel(dc, x, y, y < 19 ? kActive : kInactive);
-  Data->MenuBar = std::move(piece);
-  Data->Colors[csMenuBarText] = kBarText;
-  Data->Colors[csButtonShadow] = kShadow;
-  Data->SkinControls = TSkinControlTypes{xcMainMenu};
-}
 
 struct Clicks {
   int File = 0, Help = 0, Open = 0;
   void OnFile(TObject*) { ++File; }
   void OnHelp(TObject*) { ++Help; }
   void OnOpen(TObject*) { ++Open; }
-};
-
-// Watches the drop-downs a menu loop opens: each tick notes where the open one sits and then
-// presses the next key of the script; a loop that runs away is ended.
-struct DropDownScript {
-  static inline std::vector<WPARAM> Keys;
-  static inline std::vector<POINT> Opened;
-  static inline size_t Step = 0;
-  static inline int Ticks = 0;
-  static void Start(std::vector<WPARAM> Script) {
-    Keys = std::move(Script);
-    Opened.clear();
-    Step = 0;
-    Ticks = 0;
-  }
-  static HWND OpenMenu() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof name);
-          if (lstrcmpA(name, "#32768") == 0 && IsWindowVisible(w)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++Ticks > 100) {
-      EndMenu();
-      return;
-    }
-    HWND menu = OpenMenu();
-    if (!menu) return;
-    RECT r{};
-    GetWindowRect(menu, &r);
-    // Wait while the drop-down of the last step is still the one open.
-    if (!Opened.empty() && Opened.back().x == r.left && Opened.back().y == r.top && Step > 0 &&
-        Step <= Keys.size() && Ticks % 5 != 0)
-      return;
-    Opened.push_back(POINT{r.left, r.top});
-    if (Step < Keys.size())
-      PostMessageA(menu, WM_KEYDOWN, Keys[Step++], 0);
-    else
-      EndMenu();
-  }
 };
 
 class FormMenuBar : public TSkinnedFormTest {
@@ -147,7 +80,9 @@ class FormMenuBar : public TSkinnedFormTest {
     Open();
     KillTimer(nullptr, timer);
     Pump();
-    return DropDownScript::Opened;
+    std::vector<POINT> corners;
+    for (const RECT& r : DropDownScript::Opened) corners.push_back(POINT{r.left, r.top});
+    return corners;
   }
   std::vector<POINT> Click(TMenuBtn* B, std::vector<WPARAM> Keys = {}) {
     return RunLoop(std::move(Keys),
@@ -158,12 +93,6 @@ class FormMenuBar : public TSkinnedFormTest {
   TMenuItem *File, *Open, *Recent, *Edit, *View, *Help;
   Clicks Count;
 };
-
-std::string Show(const std::vector<POINT>& Points) {
-  std::string s;
-  for (const POINT& p : Points) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-  return s;
-}
 
 TEST_F(FormMenuBar, StripIsPaintedFromTheSkinAndTheMenuLeavesTheWindow) {
   EXPECT_EQ(GetMenu(Handle()), nullptr);
