@@ -111,6 +111,12 @@ int main() {
   data.Options.Exclude(xoToolbarBK);
   const double picture =
       TimePrint("WM_PRINTCLIENT, skinned tool bar, [Toolbar] picture", skinnedBar);
+  TEmptyHandlers empty;
+  plainBar->OnCustomDraw = MakeMethod<&TEmptyHandlers::Bar>(&empty);
+  plainBar->OnCustomDrawButton = MakeMethod<&TEmptyHandlers::Button>(&empty);
+  const double events = TimePrint("WM_PRINTCLIENT, tool bar, empty custom-draw handlers", plainBar);
+  std::printf("tool bar, empty handlers: %.1f us, ratio %.2f to the baseline\n", events,
+              events / system);
   std::printf(
       "tool bar: skinned %.1f us, with the skin's background %.1f us, system %.1f us; "
       "ratios %.2f and %.2f\n",
