@@ -482,9 +482,10 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  // Leaves have no codes below them: most swaps of unlike data are two.
   if (s.coding) {
-    CodeBelow(static_cast<std::size_t>(c));
-    CodeBelow(static_cast<std::size_t>(l));
+    if (j < T) CodeBelow(static_cast<std::size_t>(c));
+    if (i < T) CodeBelow(static_cast<std::size_t>(l));
   }
   return l;
 }
