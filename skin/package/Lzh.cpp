@@ -51,6 +51,8 @@ static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62
 // is longer than 21 bits: a tree with the sibling property and a leaf at
 // depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
 constexpr int kTopBits = 6;
+// Entries of a walk in the table: the positions, the root and kAboveRoot.
+constexpr int kTopWalk = kTopBits + 2;
 
 // The root's parent in walks up the tree. Its count is 0 and the one after
 // it too, so that the swap test stops every walk there.
@@ -161,7 +163,7 @@ struct TLZH::State {
   // For every kTopBits-bit prefix of a code, the positions it walks from
   // the root, deepest first at the lowest address, ending R and kAboveRoot
   // at the top, and how many positions below the root that is.
-  std::uint16_t topWalk[1 << kTopBits][8];
+  std::uint16_t topWalk[1 << kTopBits][kTopWalk];
   std::uint8_t topUsed[1 << kTopBits];
   // While packing, the code of every position (bits << 8 | length), kept
   // up to date: a swap moves the sons of two positions, so only the codes
@@ -383,9 +385,10 @@ void TLZH::BuildTop() {
   const std::uint32_t gen = s.topGen;
   s.topBuilt = gen;
   // The positions from the root down to the one being visited, laid out as
-  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
-  std::uint16_t down[16] = {};
-  down[7] = kAboveRoot;
+  // the tables hold them: down[kTopBits - d] at depth d, kAboveRoot above
+  // the root.
+  std::uint16_t down[kTopWalk] = {};
+  down[kTopBits + 1] = kAboveRoot;
   struct Visit {
     int pos;
     int depth;
@@ -404,14 +407,14 @@ void TLZH::BuildTop() {
   };
   while (top > 0) {
     const Visit v = stack[--top];
-    down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
+    down[kTopBits - v.depth] = static_cast<std::uint16_t>(v.pos);
     s.topStamp[v.pos] = gen;
     const int child = s.son[v.pos];
     if (child >= T) {
       fill(v.code, v.depth);
     } else if (v.depth == kTopBits - 1) {
       for (int b = 0; b < 2; ++b) {
-        down[6 - kTopBits] = static_cast<std::uint16_t>(child + b);
+        down[0] = static_cast<std::uint16_t>(child + b);
         fill(v.code << 1 | static_cast<unsigned>(b), kTopBits);
       }
     } else {
@@ -574,15 +577,15 @@ inline int TLZH::DecodeChar(BitInput& in) {
   // The top levels at once, then a bit a step. The nodes walked go down
   // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
   // first.
-  std::uint16_t* const top = s.path + std::size(s.path) - 8;
+  std::uint16_t* const top = s.path + std::size(s.path) - kTopWalk;
   const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
   std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
   const int used = s.topUsed[prefix];
-  std::uint16_t* path = top + 6 - used;
+  std::uint16_t* path = top + kTopBits - used;
   bits <<= used;
   // The walk goes on from the table's last position, read from the table:
   // a load from the copy just stored would wait for it.
-  std::size_t c = son[s.topWalk[prefix][6 - used]];
+  std::size_t c = son[s.topWalk[prefix][kTopBits - used]];
   while (c < T) {
     const std::size_t node = c + (bits >> 63);
     *--path = static_cast<std::uint16_t>(node);
@@ -590,7 +593,7 @@ inline int TLZH::DecodeChar(BitInput& in) {
     bits <<= 1;
   }
   in.buf = bits;
-  in.len -= static_cast<int>(top + 6 - path);
+  in.len -= static_cast<int>(top + kTopBits - path);
   const int symbol = static_cast<int>(c) - T;
   update(symbol, path);
   return symbol;
