@@ -394,7 +394,8 @@ class TToolBar : public TWinControl {
   void UpdateImages();
   void GroupChanged(TToolButton* Button);
   void ReadButtonStates();
-  void SyncMenuItems();
+  // Follows the menu items' captions and enabling and a re-made image list.
+  void CatchUp();
   LRESULT CustomDraw(NMTBCUSTOMDRAW& Draw);
   void ClearMenuButtons();
 
