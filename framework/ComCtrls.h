@@ -168,6 +168,13 @@ VODED_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
 VODED_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
 
 class TCustomStatusBar;
+class TStatusBar;
+class TStatusPanel;
+using TRect = RECT;
+
+// An owner-drawn panel (style psOwnerDraw) is to be drawn in Rect on the bar's Canvas.
+using TDrawPanelEvent =
+    TDelegate<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
 // One part of a status bar: its text, width, alignment and bevel.
 class TStatusPanel : public TCollectionItem {
@@ -231,13 +238,24 @@ class TCustomStatusBar : public TWinControl {
   void SetSizeGrip(bool Value);
   // Hands the panels to the window.
   void UpdatePanels();
+  // What owner-drawn panels are drawn with; lent the DC they are drawn on.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Draws Panel in Rect of DC through DrawPanel, the canvas lent DC meanwhile.
+  void DrawPanelOn(HDC DC, TStatusPanel* Panel, const TRect& Rect);
+  // Someone draws the owner-drawn panels (TStatusBar: an OnDrawPanel handler is set).
+  virtual bool PanelsDrawn() const { return false; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  void DestroyWnd() override;
+  // An owner-drawn panel, on Canvas; the base draws nothing.
+  virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect);
 
  private:
   std::unique_ptr<TStatusPanels> FPanels;
+  std::unique_ptr<TControlCanvas> FCanvas;
   bool FSimplePanel = false;
   String FSimpleText;
   bool FSizeGrip = true;
@@ -247,6 +265,14 @@ class TStatusBar : public TCustomStatusBar {
   VODED_DECLARE_CLASS(TStatusBar, TCustomStatusBar)
  public:
   using TCustomStatusBar::TCustomStatusBar;
+
+  bool PanelsDrawn() const override { return static_cast<bool>(OnDrawPanel); }
+
+  // Draws the panels of style psOwnerDraw.
+  TDrawPanelEvent OnDrawPanel;
+
+ protected:
+  void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override;
 };
 
 // --- Tool bars (ComCtrlsToolBar*.cpp) ----------------------------------------------------------

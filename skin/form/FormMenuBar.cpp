@@ -112,6 +112,18 @@ void TVuvAdidMenu::UpdataBtn() {
     FMenuHandle = FMenu->Handle();  // a framework menu rebuilds its handle after changes
   else if (HMENU own = GetMenu(window))
     FMenuHandle = own;
+  Rebuild();
+}
+
+void TVuvAdidMenu::UpdataBtn2() {
+  // The MDI client has just put the frame's new menu on the window.
+  if (HMENU own = GetMenu(FSkinForm->FHandle)) FMenuHandle = own;
+  Rebuild();
+  SetMenuRect();
+}
+
+void TVuvAdidMenu::Rebuild() {
+  HWND window = FSkinForm->FHandle;
   if (!FMenuHandle || !IsMenu(FMenuHandle)) return;
   if (FSkinForm->FHotObject) FSkinForm->FHotObject = nullptr;
   FButtons.clear();
@@ -230,6 +242,17 @@ void TVuvAdidMenu::DrawMenu(HDC DC, const RECT& Strip) {
   FPainting = 1;
   Layout(Strip, canvas);
   FPainting = 0;
+  // A maximised MDI child's minimise, restore and close buttons stand in the strip.
+  if (FSkinForm->MDIChildMax()) {
+    ForEachStripButton(FSkinForm, [&](TWinSysButton* b) {
+      RECT at = b->FRect;
+      OffsetRect(&at, -Strip.left, -Strip.top);
+      const TDataSkinSysButton* data = b->FData;
+      DrawRect1(canvas->Handle(), at, data->Bitmap.get(), 1, std::max(data->FrameCount, 1), true);
+    });
+    if (TFormManagerLink* manager = FormManagerLink())
+      if (!manager->MDIMaximized()) manager->SetMDIMax(true);
+  }
   BitBlt(DC, Strip.left, Strip.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
 }
 

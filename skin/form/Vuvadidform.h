@@ -106,6 +106,8 @@ class TVuvAdidMenu : public TComponent {
 
   // Rebuilds the buttons from the window's menu (or the kept one) and takes it off the window.
   void UpdataBtn();
+  // Rebuilds the buttons from the menu the MDI client has just put on the frame window.
+  void UpdataBtn2();
   // Places the buttons without drawing.
   void SetMenuRect();
   // Paints the strip (window coordinates) on DC.
@@ -135,6 +137,8 @@ class TVuvAdidMenu : public TComponent {
   // Places the buttons in Strip (window coordinates), drawing their captions on Canvas
   // (strip coordinates) when it is given.
   void Layout(const RECT& Strip, TCanvas* Canvas);
+  // The buttons from FMenuHandle; the menu leaves the window.
+  void Rebuild();
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,27 @@ constexpr int kHistory = TLZH::N;
 // match of up to 60 bytes is copied in pieces of up to 32).
 constexpr int kSlack = 128;
 
+// Patterns of a repeat of d < 8 bytes in a little-endian 64-bit word: the
+// period's bytes (mask) times spread put them at every multiple of d, and
+// step is the largest such multiple within 8 bytes.
+struct ShortRepeat {
+  std::uint64_t mask;
+  std::uint64_t spread;
+  int step;
+};
+
+constexpr std::array<ShortRepeat, 8> MakeShortRepeats() {
+  std::array<ShortRepeat, 8> t{};
+  for (int d = 1; d < 8; ++d) {
+    t[d].mask = (std::uint64_t{1} << (8 * d)) - 1;
+    for (int at = 0; at < 8; at += d) t[d].spread |= std::uint64_t{1} << (8 * at);
+    t[d].step = 8 - 8 % d;
+  }
+  return t;
+}
+
+constexpr std::array<ShortRepeat, 8> kShortRepeat = MakeShortRepeats();
+
 // Compilers turn both into one load or store and a byte swap.
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
   std::uint64_t v;
@@ -154,6 +175,8 @@ struct TLZH::State {
   std::uint32_t codesize;
   std::int16_t match_position;
   std::int16_t match_length;
+  // The node the last insertion replaced, NIL when it added one.
+  std::size_t replaced;
 
   std::uint8_t inbuf[kBlock + 8];
   int inpos;
@@ -405,9 +428,8 @@ void TLZH::reconst() {
   for (int i = 0, jj = N_CHAR; jj < T; i += 2, ++jj) {
     const unsigned f = static_cast<unsigned>(s.freq[i]) + s.freq[i + 1];
     s.freq[jj] = static_cast<std::uint16_t>(f);
-    int k = jj - 1;
-    while (f < s.freq[k]) --k;
-    ++k;
+    // After the last node of a frequency up to f; those below jj are sorted.
+    const int k = static_cast<int>(std::upper_bound(s.freq, s.freq + jj, f) - s.freq);
     const std::size_t moved = static_cast<std::size_t>(jj - k);
     std::memmove(&s.freq[k + 1], &s.freq[k], moved * sizeof s.freq[0]);
     s.freq[k] = static_cast<std::uint16_t>(f);
@@ -435,8 +457,12 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
   // Sons move: the decoder's top levels change when either position is
-  // among them; the encoder's codes change below both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen))) ++s.topGen;
+  // among them, unless both are leaves (its table holds positions, and
+  // their sons are read as it is used); the encoder's codes change below
+  // both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+      ((son[c] < T) | (son[l] < T)))
+    ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -599,6 +625,23 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 #endif
 }
 
+// Whether the F bytes at a and b are the same. Reads 64 bytes from each.
+inline bool SameString(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+  const auto equalMask = [&](int at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+  };
+  const std::uint64_t equal = equalMask(0) | (static_cast<std::uint64_t>(equalMask(16)) << 16) |
+                              (static_cast<std::uint64_t>(equalMask(32)) << 32) |
+                              (static_cast<std::uint64_t>(equalMask(48)) << 48);
+  return (~equal & ((std::uint64_t{1} << F) - 1)) == 0;
+#else
+  return std::memcmp(a, b, F) == 0;
+#endif
+}
+
 }  // namespace
 
 // Only the insertion just before a string is coded needs the longest match:
@@ -691,7 +734,14 @@ void TLZH::InsertNode(int r) {
     }
   }
   finish();
-  // A full-length match: r takes p's place and p leaves the tree.
+  ReplaceNode(p, r);
+}
+
+// A full-length match: r takes p's place and p leaves the tree.
+void TLZH::ReplaceNode(std::size_t p, int r) {
+  State& s = *FState;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
   const std::size_t up = dad[p];
   dad[r] = static_cast<std::uint16_t>(up);
   sons[2 * r] = sons[2 * p];
@@ -700,11 +750,32 @@ void TLZH::InsertNode(int r) {
   dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(r);
   sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(r);
   dad[p] = NIL;
+  s.replaced = p;
 }
 
 // The string at r into its tree; `coded` when its match is coded next,
 // `repeat` while it lies inside a long match.
-void TLZH::InsertString(int r, bool coded, bool repeat) {
+void TLZH::InsertString(int r, bool coded, bool repeat, int distance) {
+  State& s = *FState;
+  // In repeated data the string at r is often the whole F bytes of one in
+  // the tree: of the one after the node the last string replaced, or of
+  // the one the current match copies. The keys of a tree are distinct (an
+  // equal string replaces the one it meets), so the walk would end at that
+  // node and r would take its place, and its match is the longest there
+  // is: all of it without a walk.
+  const auto take = [&](std::size_t m) {
+    if (s.dad[m] == NIL || !SameString(s.text + r, s.text + m)) return false;
+    ReplaceNode(m, r);
+    if (coded) {
+      s.match_length = F;
+      s.match_position =
+          static_cast<std::int16_t>(((static_cast<std::size_t>(r) - m) & (N - 1)) - 1);
+    }
+    return true;
+  };
+  if (s.replaced != NIL && take((s.replaced + 1) & (N - 1))) return;
+  if (repeat && take(static_cast<std::size_t>((r - distance) & (N - 1)))) return;
+  s.replaced = NIL;
   if (coded)
     repeat ? InsertNode<true, true>(r) : InsertNode<true, false>(r);
   else
@@ -773,6 +844,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
         }
         const int last = s.match_length;
         const bool repeat = last >= kLongMatch;
+        const int distance = s.match_position + 1;
         int i = 0;
         for (int c; i < last && (c = ReadByte()) >= 0; ++i) {
           DeleteNode(sp);
@@ -780,7 +852,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           if (sp < F - 1) s.text[sp + N] = static_cast<std::uint8_t>(c);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          InsertString(r, i + 1 == last, repeat);
+          InsertString(r, i + 1 == last, repeat, distance);
         }
         s.textsize += static_cast<std::uint32_t>(i);
         for (; i < last; ++i) {
@@ -788,7 +860,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
           if (--len == 0) break;
-          InsertString(r, i + 1 == last, repeat);
+          InsertString(r, i + 1 == last, repeat, distance);
         }
       }
     }
@@ -836,13 +908,24 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
         // may store past the match into the slack, which later output
         // overwrites.
         for (int k = 0; k < j; k += 16) std::memcpy(out + k, from + k, 16);
-      } else {
-        // A short repeat: 32 bytes of the pattern, stored a whole number
-        // of periods apart (reading back fresh output would stall).
+      } else if (distance >= 8) {
+        // A short repeat: 16 bytes of the pattern, stored a period apart
+        // (reading back fresh output would stall). The second copy of the
+        // period's first bytes completes the first 16.
         std::uint8_t pattern[32];
-        for (int k = 0; k < 32; ++k) pattern[k] = k < distance ? from[k] : pattern[k - distance];
-        const int step = 32 - 32 % distance;
-        for (int k = 0; k < j; k += step) std::memcpy(out + k, pattern, 32);
+        std::memcpy(pattern, from, 16);
+        std::memcpy(pattern + distance, from, 16);
+        for (int k = 0; k < j; k += distance) std::memcpy(out + k, pattern, 16);
+      } else if constexpr (std::endian::native == std::endian::little) {
+        // A repeat of fewer than 8 bytes: 8 bytes of the pattern at once,
+        // stored a whole number of periods apart.
+        std::uint64_t bytes;
+        std::memcpy(&bytes, from, 8);
+        const ShortRepeat& rep = kShortRepeat[distance];
+        const std::uint64_t pattern = (bytes & rep.mask) * rep.spread;
+        for (int k = 0; k < j; k += rep.step) std::memcpy(out + k, &pattern, 8);
+      } else {
+        for (int k = 0; k < j; ++k) out[k] = from[k];
       }
       out += j;
       left -= static_cast<std::uint32_t>(j);

@@ -82,7 +82,8 @@ class TLZH : public TObject {
   void InitTree();
   template <bool kMatch, bool kRepeat>
   void InsertNode(int r);
-  void InsertString(int r, bool coded, bool repeat);
+  void InsertString(int r, bool coded, bool repeat, int distance);
+  void ReplaceNode(std::size_t p, int r);
   void DeleteNode(int p);
   void StartHuff();
   void reconst();

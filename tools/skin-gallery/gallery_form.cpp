@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "gallery_controls.h"
+#include "gallery_mdi.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   }
   view->Items(3)->SetChecked(true);
   AddItem(view, this, "-");
+  AddItem(view, this, "MD&I sample", MakeMethod<&TGalleryForm::MdiSampleClick>(this));
   RightToLeftItem = AddItem(view, this, "&Right-to-left menus",
                             MakeMethod<&TGalleryForm::RightToLeftClick>(this));
   TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
@@ -233,6 +235,10 @@ void TGalleryForm::CheckClick(TObject* Sender) {
   if (!item) return;
   item->SetChecked(item->RadioItem() || !item->Checked());
   SetStatus(item->Caption() + (item->Checked() ? " on" : " off"));
+}
+
+void TGalleryForm::MdiSampleClick(TObject*) {
+  SetStatus(OpenMdiSample() ? "Opened the MDI sample" : "The MDI sample could not be made");
 }
 
 void TGalleryForm::RightToLeftClick(TObject*) {

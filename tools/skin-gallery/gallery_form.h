@@ -42,6 +42,8 @@ class TGalleryForm : public TForm {
   // Check items toggle, radio items take the check of their group.
   void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
+  // Opens a plain Win32 MDI frame with a maximised child.
+  void MdiSampleClick(TObject* Sender);
   // Switches the menu bar and the context menu between the two reading orders.
   void RightToLeftClick(TObject* Sender);
   void SetRightToLeftMenus(bool RightToLeft);
