@@ -283,7 +283,6 @@ class TMenu;
 class TMainMenu;
 class TPopupMenu;
 using TCustomImageList = TImageList;
-using TRect = RECT;
 
 VODED_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
 VODED_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
