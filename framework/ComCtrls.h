@@ -288,7 +288,6 @@ class TMenu;
 class TMainMenu;
 class TPopupMenu;
 using TCustomImageList = TImageList;
-using TRect = RECT;
 
 VODED_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
 VODED_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
@@ -425,7 +424,8 @@ class TToolBar : public TWinControl {
   void UpdateImages();
   void GroupChanged(TToolButton* Button);
   void ReadButtonStates();
-  void SyncMenuItems();
+  // Follows the menu items' captions and enabling and a re-made image list.
+  void CatchUp();
   LRESULT CustomDraw(NMTBCUSTOMDRAW& Draw);
   void ClearMenuButtons();
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -295,6 +296,20 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
                   WideString Text);
 
+  // --- Tool bars (FormToolBar.cpp)
+  // The custom-draw handlers put on skinned tool bars: the bar's background from the skin's
+  // [Toolbar] picture, the buttons' faces from [Buttons].
+  void ToolBarDrawBackground(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw);
+  void ToolBarDrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
+                         bool& DefaultDraw);
+  // Puts both handlers on the bar's empty events, or takes only the form skin's own off.
+  void InitToolBar(TToolBar* Bar, bool Skin);
+  // InitToolbarMenu for Item, its menu owner-drawn, both remembered so that unskinning gives
+  // them back.
+  void SkinToolbarMenu(TMenuItem* Item);
+  // Takes the handlers off every item SkinToolbarMenu skinned.
+  void ReleaseToolbarMenus();
+
   // --- Menu bar and menu loop (FormMenuBar.cpp, FormMenuBarLoop.cpp)
   // Makes the menu bar when the frame is skinned and the window has a menu.
   void CreateMenuBar();
@@ -424,6 +439,10 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   String FFormName;
 
  private:
+  // Tool bar menu items whose handlers are the form skin's (freed ones drop out).
+  std::vector<TMenuItem*> FToolbarMenus;
+  // Their menus the form skin made owner-drawn, plain again on unskinning.
+  std::vector<TMenu*> FToolbarOwnerDrawn;
   // The standard frame was measured (GetBorderSize): unskinning can give its size back.
   uint8_t FFrameChanged = 0;
 
