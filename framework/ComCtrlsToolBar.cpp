@@ -446,7 +446,14 @@ void TToolBar::ReadButtonStates() {
           SendMessageA(FHandle, TB_ISBUTTONCHECKED, static_cast<WPARAM>(b->FCommand), 0) != 0;
 }
 
-void TToolBar::SyncMenuItems() {
+void TToolBar::CatchUp() {
+  // An image list that was emptied or resized has a new handle; the old one is gone.
+  if (HandleAllocated() && FImages &&
+      reinterpret_cast<HIMAGELIST>(SendMessageA(FHandle, TB_GETIMAGELIST, 0, 0)) !=
+          FImages->Handle()) {
+    UpdateImages();
+    RebuildButtons();
+  }
   for (TToolButton* b : FButtons) {
     TMenuItem* item = b->MenuItem();
     if (!item) continue;
@@ -482,12 +489,15 @@ bool TToolBar::TrackMenu(TToolButton* Button) {
     popup->Popup(at.x, at.y);
     return true;
   }
-  TMenu* menu = item->GetParentMenu();
-  FTrackedMenu = menu;
+  // Told when the menu goes while it is open (a handler may free it).
+  FTrackedMenu = item->GetParentMenu();
+  if (FTrackedMenu && FTrackedMenu != FMenu) FTrackedMenu->FreeNotification(this);
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y,
                      0, FHandle, nullptr));
+  TMenu* menu = FTrackedMenu;
   FTrackedMenu = nullptr;
+  if (menu && menu != FMenu) menu->RemoveFreeNotification(this);
   if (chosen && menu) menu->DispatchCommand(chosen);
   return true;
 }
@@ -601,15 +611,15 @@ void TToolBar::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
-// Menu items do not tell who shows them: their buttons catch up with them at each paint.
+// Menu items and image lists do not tell who shows them: the bar catches up at each paint.
 void TToolBar::WMPaint(TMessage& Message) {
-  SyncMenuItems();
+  CatchUp();
   // The window draws the buttons; the button controls paint nothing of their own.
   DefaultHandler(Message);
 }
 
 void TToolBar::WMPrintClient(TMessage& Message) {
-  SyncMenuItems();
+  CatchUp();
   TWinControl::WMPrintClient(Message);
 }
 

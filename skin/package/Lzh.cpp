@@ -166,7 +166,7 @@ struct TLZH::State {
   // While packing, the code of every position (bits << 8 | length), kept
   // up to date: a swap moves the sons of two positions, so only the codes
   // below them change, and a leaf's symbol takes the code of its position
-  // without a walk up the tree.
+  // without a walk up the tree (a code fits: see kTopBits).
   bool coding;
   std::uint32_t code[T];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
@@ -175,6 +175,8 @@ struct TLZH::State {
   std::uint32_t codesize;
   std::int16_t match_position;
   std::int16_t match_length;
+  // The node the last insertion replaced, NIL when it added one.
+  std::size_t replaced;
 
   std::uint8_t inbuf[kBlock + 8];
   int inpos;
@@ -253,7 +255,9 @@ void TLZH::FlushWindow(std::uint8_t*& out) {
 
 // ---- Bit input and output ----
 
-void TLZH::FillBits(BitInput& in) {
+// Inline, and the byte-wise rest by value: the bit buffer of the decoding
+// loop stays in registers.
+inline void TLZH::FillBits(BitInput& in) {
   State& s = *FState;
   if (s.inpos + 8 <= s.inlen) {
     // Whole bytes that fit; the partial byte below them is loaded again
@@ -264,12 +268,18 @@ void TLZH::FillBits(BitInput& in) {
     in.len += bytes * 8;
     return;
   }
+  in = FillBytes(in);
+}
+
+// Near the end of the input block: a byte at a time, 0 past the end.
+TLZH::BitInput TLZH::FillBytes(BitInput in) {
   while (in.len <= 56) {
     int i = ReadByte();
     if (i < 0) i = 0;
     in.buf |= static_cast<std::uint64_t>(i) << (56 - in.len);
     in.len += 8;
   }
+  return in;
 }
 
 int TLZH::GetBit(BitInput& in) {
@@ -426,9 +436,8 @@ void TLZH::reconst() {
   for (int i = 0, jj = N_CHAR; jj < T; i += 2, ++jj) {
     const unsigned f = static_cast<unsigned>(s.freq[i]) + s.freq[i + 1];
     s.freq[jj] = static_cast<std::uint16_t>(f);
-    int k = jj - 1;
-    while (f < s.freq[k]) --k;
-    ++k;
+    // After the last node of a frequency up to f; those below jj are sorted.
+    const int k = static_cast<int>(std::upper_bound(s.freq, s.freq + jj, f) - s.freq);
     const std::size_t moved = static_cast<std::size_t>(jj - k);
     std::memmove(&s.freq[k + 1], &s.freq[k], moved * sizeof s.freq[0]);
     s.freq[k] = static_cast<std::uint16_t>(f);
@@ -456,8 +465,12 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
   // Sons move: the decoder's top levels change when either position is
-  // among them; the encoder's codes change below both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen))) ++s.topGen;
+  // among them, unless both are leaves (its table holds positions, and
+  // their sons are read as it is used); the encoder's codes change below
+  // both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+      ((son[c] < T) | (son[l] < T)))
+    ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -480,30 +493,35 @@ inline int TLZH::Promote(int c, unsigned k) {
 // then kAboveRoot, as the coding step just walked them: until the first swap
 // the walk up needs no parent links.
 inline void TLZH::update(int symbol, const std::uint16_t* path) {
-  State& s = *FState;
-  std::uint16_t* const freq = s.freq;
-  // Node numbers are never negative: unsigned, they index without widening.
-  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const std::uint16_t* walked = path;
-  std::size_t c;
+  std::uint16_t* const freq = FState->freq;
   if (freq[R] == MAX_FREQ) {
-    reconst();
-    c = prnt[symbol + T];
-  } else {
-    for (c = *walked;; c = *++walked) {
-      const unsigned k = ++freq[c];
-      // Usually nothing to swap, and the branch lets the walk run ahead.
-      if (k > freq[c + 1]) {
-        if (c == kAboveRoot) {
-          freq[c] = 0;
-          return;
-        }
-        c = prnt[Promote(static_cast<int>(c), k)];
-        break;
-      }
-    }
+    UpdateRebuilt(symbol);
+    return;
   }
-  UpdateFrom(c);
+  std::size_t c;
+  unsigned k;
+  // Usually nothing to swap, and the branch lets the walk run ahead.
+  for (const std::uint16_t* walked = path;; ++walked) {
+    c = *walked;
+    k = ++freq[c];
+    if (k > freq[c + 1]) break;
+  }
+  if (c == kAboveRoot)
+    freq[c] = 0;
+  else
+    UpdateSwapped(c, k);
+}
+
+// The rest of an update once c has overtaken the nodes after it, and one
+// after a rebuild: out of line, so that the common case of an update stays
+// small enough to sit in the decoding loop.
+void TLZH::UpdateSwapped(std::size_t c, unsigned k) {
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[Promote(static_cast<int>(c), k)]));
+}
+
+void TLZH::UpdateRebuilt(int symbol) {
+  reconst();
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[symbol + T]));
 }
 
 // The walk of an update by the parent links, from node c up.
@@ -598,15 +616,20 @@ void TLZH::InitTree() {
 
 namespace {
 
+#if defined(__SSE2__)
+// A bit for each of the 16 bytes from a and b, set where they are equal.
+inline std::uint32_t EqualMask16(const std::uint8_t* a, const std::uint8_t* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+}
+#endif
+
 // First index in 1..F-1 where the strings at a and b differ, F when none.
 // Reads up to 64 bytes from each; the ring's slack makes that safe.
 inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 #if defined(__SSE2__)
-  const auto equalMask = [&](int at) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-  };
+  const auto equalMask = [&](int at) { return EqualMask16(a + at, b + at); };
   // Most strings differ early: test 16 bytes before the other 48.
   if (const std::uint32_t d = ~equalMask(1) & 0xFFFFu) return 1 + std::countr_zero(d);
   const std::uint64_t equal = equalMask(17) | (static_cast<std::uint64_t>(equalMask(33)) << 16) |
@@ -623,11 +646,7 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 // Whether the F bytes at a and b are the same. Reads 64 bytes from each.
 inline bool SameString(const std::uint8_t* a, const std::uint8_t* b) {
 #if defined(__SSE2__)
-  const auto equalMask = [&](int at) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-  };
+  const auto equalMask = [&](int at) { return EqualMask16(a + at, b + at); };
   const std::uint64_t equal = equalMask(0) | (static_cast<std::uint64_t>(equalMask(16)) << 16) |
                               (static_cast<std::uint64_t>(equalMask(32)) << 32) |
                               (static_cast<std::uint64_t>(equalMask(48)) << 48);
@@ -669,6 +688,17 @@ void TLZH::InsertNode(int r) {
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
+  // r as the child in `slot` of `parent`: the walk's end.
+  const auto attach = [&](std::uint16_t* slot, std::size_t parent) {
+    *slot = static_cast<std::uint16_t>(r);
+    dad[r] = static_cast<std::uint16_t>(parent);
+    finish();
+  };
+  // Differing within 8 bytes: never a full match. The low bit keeps the
+  // count defined without changing it.
+  const auto considerHead = [&](std::uint64_t other, std::size_t q) {
+    if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+  };
   // Node numbers are never negative: unsigned, they index without widening.
   std::size_t p = N + 1 + key[0];
   if constexpr (!kRepeat) {
@@ -680,17 +710,13 @@ void TLZH::InsertNode(int r) {
       std::memcpy(&pair, sons + 2 * p, sizeof pair);
       const std::size_t q = (pair >> (right * 16)) & 0xFFFF;
       if (q == NIL) {
-        sons[2 * p + right] = static_cast<std::uint16_t>(r);
-        dad[r] = static_cast<std::uint16_t>(p);
-        finish();
+        attach(sons + 2 * p + right, p);
         return;
       }
       p = q;
       const std::uint64_t other = LoadBigEndian64(text + q + 1);
       if (head != other) {
-        // Differing within 8 bytes: never a full match. The low bit keeps
-        // the count defined without changing it.
-        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        considerHead(other, q);
         // Right unless the new string is smaller.
         right = head > other;
         continue;
@@ -710,15 +736,13 @@ void TLZH::InsertNode(int r) {
     for (;;) {
       const std::size_t q = *child;
       if (q == NIL) {
-        *child = static_cast<std::uint16_t>(r);
-        dad[r] = static_cast<std::uint16_t>(p);
-        finish();
+        attach(child, p);
         return;
       }
       p = q;
       const std::uint64_t other = LoadBigEndian64(text + q + 1);
       if (head != other) {
-        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        considerHead(other, q);
         child = (head > other ? rsonU : lsonU) + 2 * q;
         continue;
       }
@@ -745,28 +769,32 @@ void TLZH::ReplaceNode(std::size_t p, int r) {
   dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(r);
   sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(r);
   dad[p] = NIL;
+  s.replaced = p;
 }
 
 // The string at r into its tree; `coded` when its match is coded next,
 // `repeat` while it lies inside a long match.
 void TLZH::InsertString(int r, bool coded, bool repeat, int distance) {
   State& s = *FState;
-  if (repeat) {
-    // Inside a long repeat the string at r is often the whole F bytes of
-    // the one `distance` back. The keys of a tree are distinct (an equal
-    // string replaces the one it meets), so when that one is still in the
-    // tree, the walk would end at it and r would take its place, and its
-    // match is the longest there is: all of it without a walk.
-    const auto m = static_cast<std::size_t>((r - distance) & (N - 1));
-    if (s.dad[m] != NIL && SameString(s.text + r, s.text + m)) {
-      ReplaceNode(m, r);
-      if (coded) {
-        s.match_length = F;
-        s.match_position = static_cast<std::int16_t>(distance - 1);
-      }
-      return;
+  // In repeated data the string at r is often the whole F bytes of one in
+  // the tree: of the one after the node the last string replaced, or of
+  // the one the current match copies. The keys of a tree are distinct (an
+  // equal string replaces the one it meets), so the walk would end at that
+  // node and r would take its place, and its match is the longest there
+  // is: all of it without a walk.
+  const auto take = [&](std::size_t m) {
+    if (s.dad[m] == NIL || !SameString(s.text + r, s.text + m)) return false;
+    ReplaceNode(m, r);
+    if (coded) {
+      s.match_length = F;
+      s.match_position =
+          static_cast<std::int16_t>(((static_cast<std::size_t>(r) - m) & (N - 1)) - 1);
     }
-  }
+    return true;
+  };
+  if (s.replaced != NIL && take((s.replaced + 1) & (N - 1))) return;
+  if (repeat && take(static_cast<std::size_t>((r - distance) & (N - 1)))) return;
+  s.replaced = NIL;
   if (coded)
     repeat ? InsertNode<true, true>(r) : InsertNode<true, false>(r);
   else

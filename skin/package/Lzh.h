@@ -89,6 +89,8 @@ class TLZH : public TObject {
   void reconst();
   void update(int symbol, const std::uint16_t* path);
   void UpdateFrom(std::size_t c);
+  void UpdateSwapped(std::size_t c, unsigned k);
+  void UpdateRebuilt(int symbol);
   void CodeBelow(std::size_t x);
   int Promote(int c, unsigned k);
   void BuildTop();
@@ -102,6 +104,7 @@ class TLZH : public TObject {
   void PutBits(int l, std::uint32_t c);
   // Tops the bit buffer up to at least 56 bits (zeros past the end of the input).
   void FillBits(BitInput& in);
+  BitInput FillBytes(BitInput in);
   int GetBit(BitInput& in);
   int GetByte(BitInput& in);
 

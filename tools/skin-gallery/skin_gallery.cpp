@@ -8,8 +8,8 @@
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
-//                              form and the controls page, and ends (exit code 0 when all went
-//                              as expected)
+//                              form, the controls page and the MDI sample, and ends (exit code
+//                              0 when all went as expected)
 #include <windows.h>
 
 #include <cstring>
@@ -33,9 +33,22 @@ bool PumpUntil(F Done, DWORD BoundMs = 10000) {
   return true;
 }
 
+TVuvAdidForm* SkinOf(HWND Window) {
+  TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(Window) : nullptr;
+  return skin && skin->FState == fsSkinned ? skin : nullptr;
+}
+
 bool Skinned(TWinControl* Form) {
-  TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(Form->Handle()) : nullptr;
-  return skin && skin->FState == fsSkinned;
+  return SkinOf(Form->Handle()) != nullptr;
+}
+
+// The MDI sample's frame is skinned with a menu bar, its maximised child's buttons in it.
+bool MdiSampleSkinned(HWND Frame) {
+  TVuvAdidForm* skin = SkinOf(Frame);
+  if (!skin || !skin->FMenuBar || !skin->MDIChildMax()) return false;
+  for (auto& button : skin->FSysButtons)
+    if (button->FData->Visibility == 100 && button->FVisible) return true;
+  return false;
 }
 
 int SelfTest(TGalleryForm* Form) {
@@ -53,6 +66,9 @@ int SelfTest(TGalleryForm* Form) {
   if (!PumpUntil([&] { return Skinned(page); })) return 4;
   page->Close();
   delete page;
+  HWND mdi = OpenMdiSample();
+  if (!mdi || !PumpUntil([&] { return MdiSampleSkinned(mdi); })) return 6;
+  DestroyWindow(mdi);
   Form->Close();
   return 0;
 }

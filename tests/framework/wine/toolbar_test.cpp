@@ -183,6 +183,20 @@ TEST_F(ToolBarTest, ButtonsHandTheirCaptionPictureAndStyleToTheWindow) {
     EXPECT_EQ(b->Width(), r.right - r.left);
     EXPECT_EQ(b->Height(), r.bottom - r.top);
   }
+  // A list emptied and refilled has a new handle: the bar takes it before it draws again.
+  images->SetWidth(20);
+  // Takes the freed list's place, so the new list cannot come back at the old address.
+  HIMAGELIST squatter = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+  images->SetWidth(16);
+  AddPicture(*images, kBlue);
+  AddPicture(*images, kRed);
+  auto dib = Print();
+  ImageList_Destroy(squatter);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(w, TB_GETIMAGELIST, 0, 0)), images->Handle());
+  RECT shown;  // the part of the first button the bar's height shows
+  const RECT all{0, 0, dib->Width(), dib->Height()}, item = ItemRect(0);
+  IntersectRect(&shown, &item, &all);
+  EXPECT_GT(dib->Count(shown, kBlue), 50);  // picture 0 is blue now
   // Sized to its buttons on request: a picture with its caption is taller than the default.
   EXPECT_EQ(bar->Height(), 29);
   bar->SetAutoSize(true);

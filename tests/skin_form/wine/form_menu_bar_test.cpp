@@ -27,70 +27,30 @@ struct Clicks {
   void OnOpen(TObject*) { ++Open; }
 };
 
-class FormMenuBar : public TSkinnedFormTest {
+class FormMenuBar : public TMenuFormTest {
  protected:
   void SetUp() override {
-    TSkinnedFormTest::SetUp();
+    TMenuFormTest::SetUp();
     if (IsSkipped()) return;
-    Menu = new TMainMenu(Form);
-    File = Add(Menu->Items(), "&File");
-    Open = Add(File, "&Open");
-    Recent = Add(File, "&Recent");
-    Add(Recent, "One");
-    Add(Recent, "Two");
-    Add(File, "E&xit");
-    Edit = Add(Menu->Items(), "&Edit");
-    Add(Edit, "&Copy");
-    View = Add(Menu->Items(), "&View");
-    Add(View, "&Zoom");
     View->SetEnabled(false);
-    Help = Add(Menu->Items(), "&Help");
     File->OnClick = MakeMethod<&Clicks::OnFile>(&Count);
     Help->OnClick = MakeMethod<&Clicks::OnHelp>(&Count);
     Open->OnClick = MakeMethod<&Clicks::OnOpen>(&Count);
-    Form->SetMenu(Menu);
     PutTestBar(Data.get());
     Skin();
     ASSERT_NE(SkinForm->FMenuBar, nullptr);
   }
-  TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
-    auto* item = new TMenuItem(Form);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-  }
-  TMenuBtn* Button(int Index) { return SkinForm->FMenuBar->Button(Index); }
-  // The button's centre in screen coordinates, as non-client mouse messages carry it.
-  LPARAM ScreenPoint(TMenuBtn* B) {
-    RECT wr{};
-    GetWindowRect(Handle(), &wr);
-    return MAKELPARAM(wr.left + (B->FRect.left + B->FRect.right) / 2,
-                      wr.top + (B->FRect.top + B->FRect.bottom) / 2);
-  }
   // Where the drop-down of a button must open: under it, at its left edge.
   POINT DropDownAt(TMenuBtn* B) {
-    RECT wr{};
-    GetWindowRect(Handle(), &wr);
+    const RECT wr = WindowRect();
     return POINT{wr.left + B->FRect.left, wr.top + B->FRect.bottom};
   }
-  // Runs Open (which starts a menu loop) with the script's keys pressed in the drop-downs.
-  std::vector<POINT> RunLoop(std::vector<WPARAM> Keys, const std::function<void()>& Open) {
-    DropDownScript::Start(std::move(Keys));
-    UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownScript::Tick);
-    Open();
-    KillTimer(nullptr, timer);
-    Pump();
+  static std::vector<POINT> TopLeft(const std::vector<RECT>& Rects) {
     std::vector<POINT> corners;
-    for (const RECT& r : DropDownScript::Opened) corners.push_back(POINT{r.left, r.top});
+    for (const RECT& r : Rects) corners.push_back(POINT{r.left, r.top});
     return corners;
   }
-  std::vector<POINT> Click(TMenuBtn* B, std::vector<WPARAM> Keys = {}) {
-    return RunLoop(std::move(Keys),
-                   [&] { SendMessageA(Handle(), WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(B)); });
-  }
 
-  TMainMenu* Menu = nullptr;
-  TMenuItem *File, *Open, *Recent, *Edit, *View, *Help;
   Clicks Count;
 };
 
@@ -164,7 +124,7 @@ TEST_F(FormMenuBar, MenuLoopMovesBetweenDropDownsAndEnds) {
       {"right into a sub-menu stays", 0, {VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, {0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<POINT> got = Click(Button(c.Start), c.Keys);
+    std::vector<POINT> got = TopLeft(Click(Button(c.Start), c.Keys));
     // Only the drop-downs of the bar count (a nested sub-menu opens elsewhere).
     std::vector<POINT> expected;
     for (int i : c.Opened) expected.push_back(DropDownAt(Button(i)));
@@ -195,7 +155,7 @@ TEST_F(FormMenuBar, KeyboardOpensTheEntryOfItsAccelerator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     std::vector<POINT> got =
-        RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); });
+        TopLeft(RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); }));
     if (c.Opened < 0) {
       EXPECT_EQ(Show(got), "");
     } else {

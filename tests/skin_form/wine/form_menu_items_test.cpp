@@ -38,10 +38,7 @@ class FormMenuItems : public TSkinnedFormTest {
     if (IsSkipped()) return;
     Menu = new TMainMenu(Form);
     auto add = [&](TMenuItem* parent, const char* caption) {
-      auto* item = new TMenuItem(Form);
-      item->SetCaption(caption);
-      parent->Add(item);
-      return item;
+      return AddMenuItem(Form, parent, caption);
     };
     File = add(Menu->Items(), "&File");
     Normal = add(File, "Normal");
@@ -139,11 +136,7 @@ TEST_F(FormMenuItems, SeparatorsAndImages) {
 
   // Pictures from the menu's image list sit in the glyph column.
   TImageList images(nullptr);
-  images.SetMasked(false);
-  TBitmap picture(16, 16);
-  picture.Canvas()->Brush()->SetColor(static_cast<TColor>(kPicture));
-  picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
-  images.Add(&picture, nullptr);
+  AddSolidPicture(&images, kPicture);
   Menu->SetImages(&images);
   Normal->SetImageIndex(0);
   auto dib = DrawItem(Normal, false);
@@ -209,22 +202,11 @@ TEST_F(FormMenuItems, SystemMenuEntriesAreDrawnAndMeasuredFromTheirText) {
 }
 
 TEST_F(FormMenuItems, FrameworkItemsMeasureWiderThanTheStandardByTheSkinsRoom) {
-  TWindowDC screen(nullptr);
-  TCanvas canvas;
-  canvas.SetHandle(screen.Get());
-  canvas.Font()->Assign(Screen->MenuFont());
-  int standardW = 0, standardH = 0;
-  Normal->DefaultMeasureItem(&canvas, standardW, standardH);
-  canvas.SetHandle(nullptr);
+  const SIZE standard = StandardItemSize(Normal);
   for (UINT prefilled : {16u, 40u}) {
-    MEASUREITEMSTRUCT m{};
-    m.CtlType = ODT_MENU;
-    m.itemID = Normal->Command();
-    m.itemHeight = prefilled;
-    m.itemData = reinterpret_cast<ULONG_PTR>(Normal);
-    SendMessageA(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
-    EXPECT_EQ(static_cast<int>(m.itemWidth), standardW + kMargin + 35);
-    EXPECT_EQ(static_cast<int>(m.itemHeight), standardH);
+    const SIZE measured = MeasuredItemSize(Handle(), Normal, prefilled);
+    EXPECT_EQ(measured.cx, standard.cx + kMargin + 35);
+    EXPECT_EQ(measured.cy, standard.cy);
   }
 }
 

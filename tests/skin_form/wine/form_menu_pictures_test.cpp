@@ -26,11 +26,7 @@ class FormMenuPictures : public TSkinnedFormTest {
     TSkinnedFormTest::SetUp();
     if (IsSkipped()) return;
     Images = new TImageList(Form);
-    Images->SetMasked(false);
-    TBitmap picture(16, 16);
-    picture.Canvas()->Brush()->SetColor(static_cast<TColor>(kPicture));
-    picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
-    Images->Add(&picture, nullptr);
+    AddSolidPicture(Images, kPicture);
     Menu = new TMainMenu(Form);
     Menu->SetImages(Images);
     File = Add(Menu->Items(), "&File");
@@ -45,10 +41,7 @@ class FormMenuPictures : public TSkinnedFormTest {
     Skin();
   }
   TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
-    auto* item = new TMenuItem(Form);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
+    return AddMenuItem(Form, Parent, Caption);
   }
 
   TImageList* Images = nullptr;
@@ -77,21 +70,10 @@ TEST_F(FormMenuPictures, MainMenuItemsDrawnByTheBarAloneShowTheirPictures) {
 
   // Measured as the framework measures it (picture and shortcut included), with the skin's
   // room: its left margin and 10 for a menu with pictures.
-  TWindowDC screen(nullptr);
-  TCanvas canvas;
-  canvas.SetHandle(screen.Get());
-  canvas.Font()->Assign(Screen->MenuFont());
-  int standardW = 0, standardH = 0;
-  Open->DefaultMeasureItem(&canvas, standardW, standardH);
-  canvas.SetHandle(nullptr);
-  MEASUREITEMSTRUCT m{};
-  m.CtlType = ODT_MENU;
-  m.itemID = Open->Command();
-  m.itemHeight = 40;
-  m.itemData = reinterpret_cast<ULONG_PTR>(Open);
-  SendMessageA(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
-  EXPECT_EQ(static_cast<int>(m.itemWidth), standardW + kMargin + 10);
-  EXPECT_EQ(static_cast<int>(m.itemHeight), standardH);
+  const SIZE standard = StandardItemSize(Open);
+  const SIZE measured = MeasuredItemSize(Handle(), Open, 40);
+  EXPECT_EQ(measured.cx, standard.cx + kMargin + 10);
+  EXPECT_EQ(measured.cy, standard.cy);
 }
 
 TEST_F(FormMenuPictures, SystemMenuEntriesShowTheSkinsGlyphs) {

@@ -20,56 +20,19 @@ namespace {
 
 constexpr COLORREF kPicture = RGB(200, 40, 40);
 
-class FormMenuRightToLeft : public TSkinnedFormTest {
+class FormMenuRightToLeft : public TMenuFormTest {
  protected:
   void SetUp() override {
-    TSkinnedFormTest::SetUp();
+    TMenuFormTest::SetUp();
     if (IsSkipped()) return;
-    Menu = new TMainMenu(Form);
-    File = Add(Menu->Items(), "&File");
-    Open = Add(File, "&Open");
     Open->SetShortCut(scCtrl | 'O');
-    Recent = Add(File, "&Recent");
-    Add(Recent, "One");
     Checked = Add(File, "Checked");
     Checked->SetChecked(true);
-    Edit = Add(Menu->Items(), "&Edit");
-    Add(Edit, "&Copy");
-    View = Add(Menu->Items(), "&View");
-    Add(View, "&Zoom");
-    Add(Menu->Items(), "&Help");
     Menu->SetBiDiMode(bdRightToLeft);
-    Form->SetMenu(Menu);
     PutTestBar(Data.get());
     PutTestMenuSkin(Data.get());
     Skin();
     ASSERT_NE(SkinForm->FMenuBar, nullptr);
-  }
-  TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
-    auto* item = new TMenuItem(Form);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-  }
-  TMenuBtn* Button(int Index) { return SkinForm->FMenuBar->Button(Index); }
-  RECT WindowRect() {
-    RECT wr{};
-    GetWindowRect(Handle(), &wr);
-    return wr;
-  }
-  // Clicks entry Index and presses Keys in the drop-downs; the screen rectangles of the
-  // drop-downs that opened.
-  std::vector<RECT> Click(int Index, std::vector<WPARAM> Keys = {}) {
-    TMenuBtn* b = Button(Index);
-    const RECT wr = WindowRect();
-    const LPARAM at = MAKELPARAM(wr.left + (b->FRect.left + b->FRect.right) / 2,
-                                 wr.top + (b->FRect.top + b->FRect.bottom) / 2);
-    DropDownScript::Start(std::move(Keys));
-    UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownScript::Tick);
-    SendMessageA(Handle(), WM_NCLBUTTONDOWN, HTMENU, at);
-    KillTimer(nullptr, timer);
-    Pump();
-    return DropDownScript::Opened;
   }
   // A right-to-left drop-down's top-right corner: under its entry, at the entry's right end.
   POINT DropDownCorner(int Index) {
@@ -77,8 +40,7 @@ class FormMenuRightToLeft : public TSkinnedFormTest {
     return POINT{wr.left + Button(Index)->FRect.right, wr.top + Button(Index)->FRect.bottom};
   }
 
-  TMainMenu* Menu = nullptr;
-  TMenuItem *File, *Open, *Recent, *Checked, *Edit, *View;
+  TMenuItem* Checked = nullptr;
 };
 
 TEST_F(FormMenuRightToLeft, BarRunsFromTheRightEndAndFollowsTheMenusReadingOrder) {
@@ -132,7 +94,7 @@ TEST_F(FormMenuRightToLeft, DropDownsHangFromTheRightEndAndArrowsMoveTheOtherWay
       {"left into a sub-menu stays", 0, {VK_DOWN, VK_LEFT, VK_ESCAPE, VK_ESCAPE}, {0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<RECT> got = Click(c.Start, c.Keys);
+    std::vector<RECT> got = Click(Button(c.Start), c.Keys);
     std::vector<POINT> bar, all, expected;
     for (int i : c.Opened) expected.push_back(DropDownCorner(i));
     for (const RECT& r : got) {
@@ -154,11 +116,7 @@ TEST_F(FormMenuRightToLeft, ItemsAreMirrored) {
   // end (x 140 to 156, from y 1, not centred); the caption ends 3 pixels before it; the
   // shortcut starts 10 pixels right of the text box's left edge (x 11).
   TImageList images(nullptr);
-  images.SetMasked(false);
-  TBitmap picture(16, 16);
-  picture.Canvas()->Brush()->SetColor(static_cast<TColor>(kPicture));
-  picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
-  images.Add(&picture, nullptr);
+  AddSolidPicture(&images, kPicture);
   Menu->SetImages(&images);
   Open->SetImageIndex(0);
   const RECT glyph{140, 1, 156, 17};

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "Forms.h"
+#include "GdiHandles.h"
+
 namespace menutest {
 
 void PutTestBar(TSkinData* Data) {
@@ -115,6 +118,42 @@ void CALLBACK DropDownScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
     EndMenu();
 }
 
+TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Caption) {
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  Parent->Add(item);
+  return item;
+}
+
+void AddSolidPicture(TImageList* Images, COLORREF Colour) {
+  Images->SetMasked(false);
+  TBitmap picture(16, 16);
+  picture.Canvas()->Brush()->SetColor(static_cast<TColor>(Colour));
+  picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
+  Images->Add(&picture, nullptr);
+}
+
+SIZE StandardItemSize(TMenuItem* Item) {
+  TWindowDC screen(nullptr);
+  TCanvas canvas;
+  canvas.SetHandle(screen.Get());
+  canvas.Font()->Assign(Screen->MenuFont());
+  int w = 0, h = 0;
+  Item->DefaultMeasureItem(&canvas, w, h);
+  canvas.SetHandle(nullptr);
+  return SIZE{w, h};
+}
+
+SIZE MeasuredItemSize(HWND Window, TMenuItem* Item, UINT Prefilled) {
+  MEASUREITEMSTRUCT m{};
+  m.CtlType = ODT_MENU;
+  m.itemID = Item->Command();
+  m.itemHeight = Prefilled;
+  m.itemData = reinterpret_cast<ULONG_PTR>(Item);
+  SendMessageA(Window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+  return SIZE{static_cast<LONG>(m.itemWidth), static_cast<LONG>(m.itemHeight)};
+}
+
 std::unique_ptr<voded::test::MemoryDib> SendDrawItem(HWND Window, HMENU Menu, UINT Id,
                                                      ULONG_PTR Data, bool Selected, int W, int H) {
   auto dib = std::make_unique<voded::test::MemoryDib>(W, H);
@@ -135,6 +174,51 @@ std::string Show(const std::vector<POINT>& Points) {
   std::string s;
   for (const POINT& p : Points) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
   return s;
+}
+
+void TMenuFormTest::SetUp() {
+  TSkinnedFormTest::SetUp();
+  if (IsSkipped()) return;
+  Menu = new TMainMenu(Form);
+  File = Add(Menu->Items(), "&File");
+  Open = Add(File, "&Open");
+  Recent = Add(File, "&Recent");
+  Add(Recent, "One");
+  Add(Recent, "Two");
+  Add(File, "E&xit");
+  Edit = Add(Menu->Items(), "&Edit");
+  Add(Edit, "&Copy");
+  View = Add(Menu->Items(), "&View");
+  Add(View, "&Zoom");
+  Help = Add(Menu->Items(), "&Help");
+  Form->SetMenu(Menu);
+}
+
+RECT TMenuFormTest::WindowRect() {
+  RECT wr{};
+  GetWindowRect(Handle(), &wr);
+  return wr;
+}
+
+LPARAM TMenuFormTest::ScreenPoint(TMenuBtn* B) {
+  const RECT wr = WindowRect();
+  return MAKELPARAM(wr.left + (B->FRect.left + B->FRect.right) / 2,
+                    wr.top + (B->FRect.top + B->FRect.bottom) / 2);
+}
+
+std::vector<RECT> TMenuFormTest::RunLoop(std::vector<WPARAM> Keys,
+                                         const std::function<void()>& Open) {
+  DropDownScript::Start(std::move(Keys));
+  UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownScript::Tick);
+  Open();
+  KillTimer(nullptr, timer);
+  formtest::Pump();
+  return DropDownScript::Opened;
+}
+
+std::vector<RECT> TMenuFormTest::Click(TMenuBtn* B, std::vector<WPARAM> Keys) {
+  return RunLoop(std::move(Keys),
+                 [&] { SendMessageA(Handle(), WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(B)); });
 }
 
 }  // namespace menutest

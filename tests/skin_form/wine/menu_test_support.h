@@ -5,10 +5,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ImgList.h"
+#include "Menus.h"
+#include "form_skin_fixture.h"
 #include "memory_dib.h"
 
 #include "Vuvadiddata.h"
@@ -53,6 +57,15 @@ struct DropDownScript {
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
 };
 
+// A new item of Owner with this caption, added to Parent.
+TMenuItem* AddMenuItem(TComponent* Owner, TMenuItem* Parent, const char* Caption);
+// Adds one 16 x 16 picture of a single colour to Images (made unmasked).
+void AddSolidPicture(TImageList* Images, COLORREF Colour);
+// The framework's standard size of Item with the menu font.
+SIZE StandardItemSize(TMenuItem* Item);
+// Item's size as Window answers WM_MEASUREITEM for it (the system prefilled Prefilled).
+SIZE MeasuredItemSize(HWND Window, TMenuItem* Item, UINT Prefilled);
+
 // Sends Window the WM_DRAWITEM of item Id of Menu (Data: its item data) into a fresh W x H DIB
 // filled with RGB(1, 2, 3).
 std::unique_ptr<voded::test::MemoryDib> SendDrawItem(HWND Window, HMENU Menu, UINT Id,
@@ -60,5 +73,27 @@ std::unique_ptr<voded::test::MemoryDib> SendDrawItem(HWND Window, HMENU Menu, UI
                                                      int H = 22);
 
 std::string Show(const std::vector<POINT>& Points);
+
+// A form with a main menu, skinned by the test: File (Open, Recent with One and Two, Exit),
+// Edit (Copy), View (Zoom) and the command entry Help.
+class TMenuFormTest : public formtest::TSkinnedFormTest {
+ protected:
+  void SetUp() override;
+  TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
+    return AddMenuItem(Form, Parent, Caption);
+  }
+  TMenuBtn* Button(int Index) { return SkinForm->FMenuBar->Button(Index); }
+  RECT WindowRect();
+  // The button's centre in screen coordinates, as non-client mouse messages carry it.
+  LPARAM ScreenPoint(TMenuBtn* B);
+  // Runs Open (which starts a menu loop) with Keys pressed in the drop-downs; the screen
+  // rectangles of the drop-downs that opened.
+  std::vector<RECT> RunLoop(std::vector<WPARAM> Keys, const std::function<void()>& Open);
+  std::vector<RECT> Click(TMenuBtn* B, std::vector<WPARAM> Keys = {});
+
+  TMainMenu* Menu = nullptr;
+  TMenuItem *File = nullptr, *Open = nullptr, *Recent = nullptr, *Edit = nullptr, *View = nullptr,
+            *Help = nullptr;
+};
 
 }  // namespace menutest
