@@ -13,6 +13,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "MessageRecorder.h"
+#include "colour_family.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
 #include "message_pump.h"
@@ -117,6 +118,7 @@ struct TDrawSpy {
   bool ButtonDefault = true;
   COLORREF BarFill = CLR_NONE;
   COLORREF ButtonFill = CLR_NONE;
+  COLORREF TextColour = CLR_NONE;
   HDC BarDC = nullptr;
 
   void Bar(TToolBar* Sender, const TRect& R, bool& DefaultDraw) {
@@ -136,6 +138,7 @@ struct TDrawSpy {
       Sender->Canvas()->Brush()->SetColor(static_cast<TColor>(ButtonFill));
       Sender->Canvas()->FillRect(B->BoundsRect());
     }
+    if (TextColour != CLR_NONE) Sender->Canvas()->Font()->SetColor(static_cast<TColor>(TextColour));
     DefaultDraw = ButtonDefault;
   }
   void Attach(TToolBar* Bar) {
@@ -309,6 +312,29 @@ TEST_F(ToolBarTest, DefaultDrawDecidesWhatTheSystemDrawsOverTheHandlers) {
   auto dib = Print();
   EXPECT_EQ(dib->At(cx, cy), kRed);
   EXPECT_NE(dib->At(r.left, r.top), kGreen);
+
+  // The system writes the caption in the colour the handler left in the canvas's font.
+  bar->SetShowCaptions(true);
+  bar->SetAutoSize(true);
+  b->SetImageIndex(-1);
+  b->SetCaption("Caption");
+  spy.Attach(bar);
+  spy.BarDefault = spy.ButtonDefault = true;
+  spy.ButtonFill = RGB(255, 255, 255);
+  for (COLORREF colour : {CLR_NONE, kRed}) {
+    SCOPED_TRACE(colour == kRed ? "red text" : "the bar's font");
+    spy.TextColour = colour;
+    auto dib = Print();
+    const RECT face = b->BoundsRect();
+    int red = 0;
+    for (int y = face.top; y < face.bottom && y < dib->Height(); ++y)
+      for (int x = face.left; x < face.right && x < dib->Width(); ++x)
+        red += voded::test::FamilyOf(dib->At(x, y)) == voded::test::ColourFamily::kRed;
+    if (colour == kRed)
+      EXPECT_GT(red, 5);
+    else
+      EXPECT_EQ(red, 0);
+  }
 }
 
 // Counts the OnClick events of buttons and menu items, by the sender's caption.
