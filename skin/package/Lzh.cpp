@@ -46,11 +46,13 @@ constexpr PositionTables kPos = MakePositionTables();
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
-// Levels of the code tree that decoding takes at once. Six levels hold a
-// path of root, six positions and the closing 0 in eight entries. No code
-// is longer than 21 bits: a tree with the sibling property and a leaf at
-// depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
-constexpr int kTopBits = 6;
+// Levels of the code tree that decoding takes at once: most codes of
+// unlike data end within eight bits. No code is longer than 21 bits: a tree
+// with the sibling property and a leaf at depth d weighs at least
+// Fib(d + 2), and the root weighs at most MAX_FREQ.
+constexpr int kTopBits = 8;
+// Entries of a walk in the table: the positions, the root and kAboveRoot.
+constexpr int kTopWalk = kTopBits + 2;
 
 // The root's parent in walks up the tree. Its count is 0 and the one after
 // it too, so that the swap test stops every walk there.
@@ -151,17 +153,18 @@ struct TLZH::State {
   // kTopBits).
   std::uint16_t path[64];
   // The top kTopBits levels of the tree, walked once for many decoded
-  // symbols.
-  // Valid while topBuilt equals topGen; a swap that moves the sons of a
-  // position above that depth, and every rebuild, bump topGen.
+  // symbols and made good below the two positions of a swap there. Valid
+  // while topBuilt equals topGen; every rebuild of the tree bumps topGen.
   std::uint32_t topGen;
   std::uint32_t topBuilt;
-  // topGen for the positions above depth kTopBits (root at depth 0).
+  // topGen for the positions above depth kTopBits (root at depth 0), and
+  // their codes (bits << 8 | depth).
   std::uint32_t topStamp[T];
+  std::uint32_t topCode[T];
   // For every kTopBits-bit prefix of a code, the positions it walks from
   // the root, deepest first at the lowest address, ending R and kAboveRoot
   // at the top, and how many positions below the root that is.
-  std::uint16_t topWalk[1 << kTopBits][8];
+  std::uint16_t topWalk[1 << kTopBits][kTopWalk];
   std::uint8_t topUsed[1 << kTopBits];
   // While packing, the code of every position (bits << 8 | length), kept
   // up to date: a swap moves the sons of two positions, so only the codes
@@ -380,12 +383,19 @@ void TLZH::CodeBelow(std::size_t x) {
 // there, and fills the prefix table.
 void TLZH::BuildTop() {
   State& s = *FState;
+  s.topBuilt = s.topGen;
+  std::uint16_t down[kTopWalk] = {};
+  down[kTopBits + 1] = kAboveRoot;
+  WalkTop(R, 0, 0, down);
+}
+
+// Walks the top levels below position `from` (at `depth`, with `code`),
+// stamping each position there with its code and filling the prefix table.
+// `down` holds the positions from the root to `from` as the table holds
+// them: down[kTopBits - d] at depth d, kAboveRoot above the root.
+void TLZH::WalkTop(int from, int depth, unsigned code, std::uint16_t* down) {
+  State& s = *FState;
   const std::uint32_t gen = s.topGen;
-  s.topBuilt = gen;
-  // The positions from the root down to the one being visited, laid out as
-  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
-  std::uint16_t down[16] = {};
-  down[7] = kAboveRoot;
   struct Visit {
     int pos;
     int depth;
@@ -393,7 +403,7 @@ void TLZH::BuildTop() {
   };
   Visit stack[2 * kTopBits];
   int top = 0;
-  stack[top++] = {R, 0, 0};
+  stack[top++] = {from, depth, code};
   // The prefixes from `code` (of length `depth`) on walk the trail and stop.
   const auto fill = [&](unsigned code, int depth) {
     const int first = static_cast<int>(code) << (kTopBits - depth);
@@ -404,19 +414,60 @@ void TLZH::BuildTop() {
   };
   while (top > 0) {
     const Visit v = stack[--top];
-    down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
+    down[kTopBits - v.depth] = static_cast<std::uint16_t>(v.pos);
     s.topStamp[v.pos] = gen;
+    s.topCode[v.pos] = v.code << 8 | static_cast<unsigned>(v.depth);
     const int child = s.son[v.pos];
     if (child >= T) {
       fill(v.code, v.depth);
     } else if (v.depth == kTopBits - 1) {
       for (int b = 0; b < 2; ++b) {
-        down[6 - kTopBits] = static_cast<std::uint16_t>(child + b);
+        down[0] = static_cast<std::uint16_t>(child + b);
         fill(v.code << 1 | static_cast<unsigned>(b), kTopBits);
+        Unstamp(child + b);
       }
     } else {
       stack[top++] = {child + 1, v.depth + 1, v.code << 1 | 1};
       stack[top++] = {child, v.depth + 1, v.code << 1};
+    }
+  }
+}
+
+// Positions from x down that a swap moved below the top levels lose their
+// stamps (they were stamped where they stood before).
+void TLZH::Unstamp(int x) {
+  State& s = *FState;
+  int stack[4 * kTopBits];
+  int top = 0;
+  stack[top++] = x;
+  while (top > 0) {
+    const int p = stack[--top];
+    if (s.topStamp[p] != s.topGen) continue;
+    s.topStamp[p] = 0;
+    const int child = s.son[p];
+    if (child < T) {
+      stack[top++] = child;
+      stack[top++] = child + 1;
+    }
+  }
+}
+
+// After a swap of c and l of which one at least stood in the top levels
+// and had a subtree: the table and stamps below both made good.
+void TLZH::RetopSwap(int c, int l) {
+  State& s = *FState;
+  for (const int x : {c, l}) {
+    if (s.topStamp[x] == s.topGen) {
+      const std::uint32_t at = s.topCode[x];
+      const int depth = static_cast<int>(at & 0xFF);
+      const unsigned code = at >> 8;
+      // Any prefix below x walks the positions from the root to x.
+      std::uint16_t down[kTopWalk];
+      std::memcpy(down, s.topWalk[code << (kTopBits - depth)], sizeof down);
+      WalkTop(x, depth, code, down);
+    } else if (const int child = s.son[x]; child < T) {
+      Unstamp(child);
+      Unstamp(child + 1);
     }
   }
 }
@@ -464,13 +515,13 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
-  // Sons move: the decoder's top levels change when either position is
-  // among them, unless both are leaves (its table holds positions, and
+  // Sons move: the decoder's top levels change below either position that
+  // is among them, unless both are leaves (its table holds positions, and
   // their sons are read as it is used); the encoder's codes change below
-  // both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
-      ((son[c] < T) | (son[l] < T)))
-    ++s.topGen;
+  // both. Both are made good after the swap.
+  const bool retop = !s.coding && s.topBuilt == s.topGen &&
+                     ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+                     ((son[c] < T) | (son[l] < T));
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -482,9 +533,11 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  if (retop) RetopSwap(c, l);
+  // Leaves have no codes below them: most swaps of unlike data are two.
   if (s.coding) {
-    CodeBelow(static_cast<std::size_t>(c));
-    CodeBelow(static_cast<std::size_t>(l));
+    if (j < T) CodeBelow(static_cast<std::size_t>(c));
+    if (i < T) CodeBelow(static_cast<std::size_t>(l));
   }
   return l;
 }
@@ -573,15 +626,15 @@ inline int TLZH::DecodeChar(BitInput& in) {
   // The top levels at once, then a bit a step. The nodes walked go down
   // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
   // first.
-  std::uint16_t* const top = s.path + std::size(s.path) - 8;
+  std::uint16_t* const top = s.path + std::size(s.path) - kTopWalk;
   const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
   std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
   const int used = s.topUsed[prefix];
-  std::uint16_t* path = top + 6 - used;
+  std::uint16_t* path = top + kTopBits - used;
   bits <<= used;
   // The walk goes on from the table's last position, read from the table:
   // a load from the copy just stored would wait for it.
-  std::size_t c = son[s.topWalk[prefix][6 - used]];
+  std::size_t c = son[s.topWalk[prefix][kTopBits - used]];
   while (c < T) {
     const std::size_t node = c + (bits >> 63);
     *--path = static_cast<std::uint16_t>(node);
@@ -589,7 +642,7 @@ inline int TLZH::DecodeChar(BitInput& in) {
     bits <<= 1;
   }
   in.buf = bits;
-  in.len -= static_cast<int>(top + 6 - path);
+  in.len -= static_cast<int>(top + kTopBits - path);
   const int symbol = static_cast<int>(c) - T;
   update(symbol, path);
   return symbol;

@@ -94,6 +94,9 @@ class TLZH : public TObject {
   void CodeBelow(std::size_t x);
   int Promote(int c, unsigned k);
   void BuildTop();
+  void WalkTop(int from, int depth, unsigned code, std::uint16_t* down);
+  void Unstamp(int x);
+  void RetopSwap(int c, int l);
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();
