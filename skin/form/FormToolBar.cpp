@@ -19,6 +19,9 @@ int ButtonFrame(const TCustomDrawState& State) {
   if (State.Contains(cdsFocused) || State.Contains(cdsHot)) return 4;
   if (State.Contains(cdsGrayed) || State.Contains(cdsDisabled)) return 0;
   if (State.Contains(cdsDefault)) return 1;
+  // The bar draws no edges of its own under the skin: without a face a check button that is
+  // down would look exactly like one that is up.
+  if (State.Contains(cdsChecked)) return 2;
   return 0;
 }
 

@@ -127,6 +127,8 @@ class FormToolBar : public TSkinnedFormTest {
     Plain = AddButton("plain");
     Off = AddButton("off");
     Off->SetEnabled(false);
+    Check = AddButton("check");
+    Check->SetStyle(tbsCheck);
     Menu = new TMainMenu(Form);
     Tools = AddItem(Menu->Items(), "&Tools");
     AddItem(Tools, "One");
@@ -193,7 +195,7 @@ class FormToolBar : public TSkinnedFormTest {
 
   TImageList* Images = nullptr;
   TToolBar* Bar = nullptr;
-  TToolButton *Plain = nullptr, *Off = nullptr, *Drop = nullptr;
+  TToolButton *Plain = nullptr, *Off = nullptr, *Check = nullptr, *Drop = nullptr;
   TMainMenu* Menu = nullptr;
   TMenuItem* Tools = nullptr;
 };
@@ -203,7 +205,7 @@ class FormToolBar : public TSkinnedFormTest {
 TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
   Skin();
   ASSERT_TRUE(Bar->Flat());
-  enum class Drive { None, Hot, Pressed };
+  enum class Drive { None, Hot, Pressed, Clicked };
   struct Row {
     const char* Name;
     TToolButton* Button;
@@ -213,12 +215,23 @@ TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
   const Row rows[] = {{"plain", Plain, Drive::None, 0},
                       {"hot", Plain, Drive::Hot, 4},
                       {"pressed", Plain, Drive::Pressed, 2},
-                      {"disabled", Off, Drive::Hot, 0}};
+                      {"disabled", Off, Drive::Hot, 0},
+                      {"check button up", Check, Drive::None, 0},
+                      // Shown pressed: the bar draws no checked look of its own here.
+                      {"check button down", Check, Drive::Clicked, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     MouseAway();
     const HWND w = Bar->Handle();
-    if (row.How != Drive::None) SendMessageA(w, WM_MOUSEMOVE, 0, Centre(row.Button));
+    if (row.How == Drive::Clicked) {
+      SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, Centre(row.Button));
+      SendMessageA(w, WM_LBUTTONUP, 0, Centre(row.Button));
+      Pump();
+      ASSERT_TRUE(row.Button->Down());
+      MouseAway();
+    }
+    if (row.How == Drive::Hot || row.How == Drive::Pressed)
+      SendMessageA(w, WM_MOUSEMOVE, 0, Centre(row.Button));
     if (row.How == Drive::Pressed) SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, Centre(row.Button));
     auto dib = Print();
     if (row.How == Drive::Pressed) SendMessageA(w, WM_LBUTTONUP, 0, Centre(row.Button));
