@@ -1,5 +1,5 @@
-// ComCtrls: thin wrappers over the common controls (comctl32): status bars, tool bars,
-// progress and track bars, up-down controls, date pickers.
+// ComCtrls: thin wrappers over the common controls (comctl32): status bars, tool bars and
+// their buttons, progress and track bars, up-down controls, date pickers.
 //
 // Each class subclasses its system control under its own class name (CreateParams'
 // SubClassOf); the common control class is registered first with EnsureCommonControl.
@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
+#include <vector>
 
 #include "Controls.h"
 
@@ -19,17 +22,39 @@ void EnsureCommonControl(DWORD Classes);
 // Progress bars, track bars and up-down controls. Each keeps its range and position and hands
 // them to its window when the window is made.
 
-VODED_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical)
-
-class TProgressBar : public TWinControl {
-  VODED_DECLARE_CLASS(TProgressBar, TWinControl)
+// What the three share: the range's ends and the position kept while there is no window.
+class TRangeControl : public TWinControl {
+  VODED_DECLARE_CLASS(TRangeControl, TWinControl)
  public:
-  explicit TProgressBar(TComponent* AOwner);
-
   int Min() const { return FMin; }
   void SetMin(int Value) { SetRange(Value, FMax); }
   int Max() const { return FMax; }
   void SetMax(int Value) { SetRange(FMin, Value); }
+
+ protected:
+  // Reversible: the maximum may lie below the minimum (else it is raised to the minimum).
+  TRangeControl(TComponent* AOwner, int AMax, bool Reversible);
+  void SetRange(int AMin, int AMax);
+  // The range has changed: the control hands it to its window and keeps its position inside.
+  virtual void RangeChanged() = 0;
+  // Value held inside the range.
+  int Clamped(int Value) const;
+
+  int FMin = 0;
+  int FMax;
+  int FPosition = 0;
+
+ private:
+  bool FReversible;
+};
+
+VODED_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical)
+
+class TProgressBar : public TRangeControl {
+  VODED_DECLARE_CLASS(TProgressBar, TRangeControl)
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+
   // Position as the window holds it (clamped to the range).
   int Position();
   void SetPosition(int Value);
@@ -45,12 +70,9 @@ class TProgressBar : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 100;
-  int FPosition = 0;
   int FStep = 10;
   TProgressBarOrientation FOrientation = pbHorizontal;
   bool FSmooth = false;
@@ -60,15 +82,11 @@ VODED_ENUM(TTrackBarOrientation, trHorizontal, trVertical)
 VODED_ENUM(TTickMark, tmBottomRight, tmTopLeft, tmBoth)
 VODED_ENUM(TTickStyle, tsNone, tsAuto, tsManual)
 
-class TTrackBar : public TWinControl {
-  VODED_DECLARE_CLASS(TTrackBar, TWinControl)
+class TTrackBar : public TRangeControl {
+  VODED_DECLARE_CLASS(TTrackBar, TRangeControl)
  public:
   explicit TTrackBar(TComponent* AOwner);
 
-  int Min() const { return FMin; }
-  void SetMin(int Value) { SetRange(Value, FMax); }
-  int Max() const { return FMax; }
-  void SetMax(int Value) { SetRange(FMin, Value); }
   int Position() const { return FPosition; }
   void SetPosition(int Value);
   TTrackBarOrientation Orientation() const { return FOrientation; }
@@ -92,12 +110,9 @@ class TTrackBar : public TWinControl {
   void CreateWindowDone() override;
   void Dispatch(TMessage& Message) override;
   virtual void Changed();
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 10;
-  int FPosition = 0;
   int FFrequency = 1;
   int FLineSize = 1;
   int FPageSize = 2;
@@ -113,15 +128,11 @@ using TUDClickEvent = TDelegate<void(TObject* Sender, TUDBtnType Button)>;
 
 // Two arrow buttons that step Position; with an Associate the system keeps its text as the
 // number.
-class TUpDown : public TWinControl {
-  VODED_DECLARE_CLASS(TUpDown, TWinControl)
+class TUpDown : public TRangeControl {
+  VODED_DECLARE_CLASS(TUpDown, TRangeControl)
  public:
   explicit TUpDown(TComponent* AOwner);
 
-  int Min() const { return FMin; }
-  void SetMin(int Value) { SetRange(Value, FMax); }
-  int Max() const { return FMax; }
-  void SetMax(int Value) { SetRange(FMin, Value); }
   int Position();
   void SetPosition(int Value);
   int Increment() const { return FIncrement; }
@@ -145,12 +156,9 @@ class TUpDown : public TWinControl {
   void CreateWindowDone() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 100;
-  int FPosition = 0;
   int FIncrement = 1;
   TUDOrientation FOrientation = udVertical;
   TWinControl* FAssociate = nullptr;
@@ -165,6 +173,13 @@ VODED_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
 VODED_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
 
 class TCustomStatusBar;
+class TStatusBar;
+class TStatusPanel;
+using TRect = RECT;
+
+// An owner-drawn panel (style psOwnerDraw) is to be drawn in Rect on the bar's Canvas.
+using TDrawPanelEvent =
+    TDelegate<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
 // One part of a status bar: its text, width, alignment and bevel.
 class TStatusPanel : public TCollectionItem {
@@ -228,13 +243,24 @@ class TCustomStatusBar : public TWinControl {
   void SetSizeGrip(bool Value);
   // Hands the panels to the window.
   void UpdatePanels();
+  // What owner-drawn panels are drawn with; lent the DC they are drawn on.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Draws Panel in Rect of DC through DrawPanel, the canvas lent DC meanwhile.
+  void DrawPanelOn(HDC DC, TStatusPanel* Panel, const TRect& Rect);
+  // Someone draws the owner-drawn panels (TStatusBar: an OnDrawPanel handler is set).
+  virtual bool PanelsDrawn() const { return false; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  void DestroyWnd() override;
+  // An owner-drawn panel, on Canvas; the base draws nothing.
+  virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect);
 
  private:
   std::unique_ptr<TStatusPanels> FPanels;
+  std::unique_ptr<TControlCanvas> FCanvas;
   bool FSimplePanel = false;
   String FSimpleText;
   bool FSizeGrip = true;
@@ -244,25 +270,178 @@ class TStatusBar : public TCustomStatusBar {
   VODED_DECLARE_CLASS(TStatusBar, TCustomStatusBar)
  public:
   using TCustomStatusBar::TCustomStatusBar;
+
+  bool PanelsDrawn() const override { return static_cast<bool>(OnDrawPanel); }
+
+  // Draws the panels of style psOwnerDraw.
+  TDrawPanelEvent OnDrawPanel;
+
+ protected:
+  void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override;
 };
 
-// --- Tool bars --------------------------------------------------------------------------------
+// --- Tool bars (ComCtrlsToolBar*.cpp) ----------------------------------------------------------
 
-// The system tool bar (ToolbarWindow32) as a bare strip along the top: flat or not, with its
-// own background, and a custom-draw hook for the whole bar.
+class TImageList;
+class TMenuItem;
+class TMenu;
+class TMainMenu;
+class TPopupMenu;
+using TCustomImageList = TImageList;
+
+VODED_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
+VODED_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
+           cdsDefault, cdsHot, cdsMarked, cdsIndeterminate)
+using TCustomDrawState = TSet<TCustomDrawStateItem>;
+
+class TToolBar;
+class TToolButton;
+
+using TTBCustomDrawEvent = TDelegate<void(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TTBCustomDrawBtnEvent = TDelegate<void(TToolBar* Sender, TToolButton* Button,
+                                             TCustomDrawState State, bool& DefaultDraw)>;
+
+// The custom-draw item state bits (CDIS_*) as a draw state.
+TCustomDrawState CustomDrawStateOf(UINT ItemState);
+
+// A button of a TToolBar: a windowless control whose parent is the bar (SetParent adds it).
+// The bar's window draws it and takes its clicks; the control keeps what the bar shows and
+// follows its place there.
+class TToolButton : public TGraphicControl {
+  VODED_DECLARE_CLASS(TToolButton, TGraphicControl)
+  friend class TToolBar;
+
+ public:
+  explicit TToolButton(TComponent* AOwner);
+  ~TToolButton() override;
+
+  // The bar this button sits on, or nullptr.
+  TToolBar* ToolBar() const;
+  // Position among the bar's buttons, or -1.
+  int Index() const;
+
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value);
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle Value);
+  // Check buttons: checked. Other buttons: shown pressed.
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  // Neighbouring grouped check buttons form a radio group.
+  bool Grouped() const { return FGrouped; }
+  void SetGrouped(bool Value);
+  // Opened under the button: by its arrow (tbsDropDown) or by a click.
+  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* Value);
+  // Caption and Enabled follow the item; the item's sub-items drop down from the button.
+  TMenuItem* MenuItem() const { return FMenuItem; }
+  void SetMenuItem(TMenuItem* Value);
+
+  // OnClick; then a menu item's sub-items or a drop-down menu open (tbsDropDown buttons open
+  // theirs from the arrow), or the menu item runs.
+  void Click() override;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+
+ private:
+  // Tells the bar that what it shows of this button changed.
+  void Changed();
+  int FImageIndex = -1;
+  TToolButtonStyle FStyle = tbsButton;
+  bool FDown = false;
+  bool FGrouped = false;
+  TPopupMenu* FDropdownMenu = nullptr;
+  TMenuItem* FMenuItem = nullptr;
+  int FCommand = 0;  // the identifier of its entry in the bar's window
+};
+
+// The system tool bar (ToolbarWindow32) with its buttons. NM_CUSTOMDRAW from the window calls
+// OnCustomDraw for the bar and OnCustomDrawButton for each button, with Canvas on the
+// custom-draw DC; DefaultDraw false skips the system's drawing of that stage.
 class TToolBar : public TWinControl {
   VODED_DECLARE_CLASS(TToolBar, TWinControl)
+  friend class TToolButton;
+
  public:
   explicit TToolBar(TComponent* AOwner);
+  ~TToolBar() override;
+
+  int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+  TToolButton* Buttons(int Index) const { return FButtons.at(static_cast<size_t>(Index)); }
 
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool Value);
+  // The bar's height follows its buttons (a picture with its caption under it) once it has
+  // its window.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  // One button per top-level item of the menu (its MenuItem set); nullptr takes them away.
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+
+  // Draws on the custom-draw DC while OnCustomDraw or OnCustomDrawButton runs.
+  TCanvas* Canvas();
+
+  // The whole bar, before the system draws it (CDDS_PREPAINT).
+  TTBCustomDrawEvent OnCustomDraw;
+  // Each button, before the system draws it (CDDS_ITEMPREPAINT). Left DefaultDraw true, the
+  // system draws the picture and the text over what the handler painted, not its own edges
+  // and background.
+  TTBCustomDrawBtnEvent OnCustomDrawButton;
+
+  // Opens the button's drop-down menu (or its menu item's sub-items) under it, the button
+  // shown pressed while the menu is open. False when it has none.
+  bool TrackMenu(TToolButton* Button);
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWindowDone() override;
+  void WndProc(TMessage& Message) override;
+  void Dispatch(TMessage& Message) override;
+  void WMPaint(TMessage& Message) override;
+  void WMPrintClient(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
 
  private:
+  void InsertButton(TToolButton* Button);
+  void RemoveButton(TControl* Button);
+  TToolButton* FindButton(int Command) const;
+  // Hands every button to the window again, then places the button controls.
+  void RebuildButtons();
+  // Hands one button's text, picture, state and style to the window.
+  void UpdateButton(TToolButton* Button);
+  void UpdateButtonBounds();
+  void UpdateImages();
+  void GroupChanged(TToolButton* Button);
+  void ReadButtonStates();
+  // Follows the menu items' captions and enabling and a re-made image list.
+  void CatchUp();
+  LRESULT CustomDraw(NMTBCUSTOMDRAW& Draw);
+  void ClearMenuButtons();
+
+  std::vector<TToolButton*> FButtons;
+  std::vector<TToolButton*> FMenuButtons;  // made by SetMenu
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TCustomImageList* FImages = nullptr;
+  TMainMenu* FMenu = nullptr;
+  TMenu* FTrackedMenu = nullptr;  // the menu whose items an open drop-down shows
+  int FNextCommand = 1;
   bool FFlat = false;
+  bool FShowCaptions = false;
+  bool FAutoSize = false;
+  bool FSkipButtons = false;     // the bar's own stage was skipped: skip every button too
+  int FNotifying = 0;            // inside the window's notifications
+  bool FRebuildPending = false;  // a rebuild is posted
 };
 
 // ---------------------------------------------------------------------------------------------

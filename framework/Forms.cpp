@@ -800,6 +800,7 @@ void RegisterFrameworkClasses() {
   add(TBitBtn::StaticClass());
   add(TStatusBar::StaticClass());
   add(TToolBar::StaticClass());
+  add(TToolButton::StaticClass());
   add(TMemo::StaticClass());
   add(TListBox::StaticClass());
   add(TScrollBar::StaticClass());

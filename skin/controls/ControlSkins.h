@@ -36,6 +36,8 @@ enum class TControlSkinKind {
   Header,       // TSkinHeader
   ListView,     // TSkinListView
   MP,           // TSkinMP
+  Toolbar,      // TSkinToolbar
+  TransObj,     // TSkinTransObj
 };
 
 // The class name of the kind's control skin ("TSkinButton", ...).

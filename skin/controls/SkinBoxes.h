@@ -1,6 +1,6 @@
 // SkinBoxes: containers in the skin's face colour. Panels are only recoloured; dialog
 // statics, size grips and status bars are filled or drawn from the skin; group boxes are
-// redrawn as a rounded frame with their caption.
+// redrawn as a rounded frame with their caption; tool bars get a skinned background.
 #pragma once
 
 #include "Winsubclass.h"
@@ -61,6 +61,24 @@ class TSkinStatusBar : public TSkinControl {
   void PanelBackground(TCanvas* Canvas, const RECT& Rect, int Frame);
 };
 
+// Transparent objects: erased in the face colour, and painted on it (the DC's background
+// colour while the object paints into a DC handed to it).
+class TSkinTransObj : public TSkinControl {
+  VODED_DECLARE_CLASS(TSkinTransObj, TSkinControl)
+
+ public:
+  using TSkinControl::TSkinControl;
+
+  bool BeforeProc(TMessage& Message) override;
+  void AfterProc(TMessage& Message) override;
+  void ERASEBKGND(HDC DC);
+
+ private:
+  // The DC's own background colour while the object paints; not FSavedColor, which may hold
+  // the control's colour.
+  COLORREF FSavedBkColor = CLR_INVALID;
+};
+
 // Size grips by handle: filled in the face colour after each paint.
 class TSkinSizer : public TSkinControl {
   VODED_DECLARE_CLASS(TSkinSizer, TSkinControl)
@@ -69,6 +87,30 @@ class TSkinSizer : public TSkinControl {
   using TSkinControl::TSkinControl;
 
   void DrawControl(HDC DC, const RECT& Rect) override;
+};
+
+// Tool bars: the background is the skin's [Toolbar] picture stretched over the client area,
+// or, without one, a vertical gradient from a light face colour to a dark caption colour.
+class TSkinToolbar : public TSkinControl {
+  VODED_DECLARE_CLASS(TSkinToolbar, TSkinControl)
+
+ public:
+  using TSkinControl::TSkinControl;
+
+  void Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
+            bool ChangeColor) override;
+  void Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
+                TSkinFormLink* SkinForm) override;
+  bool BeforeProc(TMessage& Message) override;
+  void SkinChange() override;
+  void ERASEBKGND(TMessage& Message);
+
+  // The gradient's ends: top (light) and bottom (dark).
+  TColor FLight = 0;
+  TColor FDark = 0;
+
+ private:
+  void GetColors();
 };
 
 // Status bar panel frames of [StatusBarEdges].

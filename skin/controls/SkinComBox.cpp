@@ -40,15 +40,29 @@ TSkinComBox::TSkinComBox(TComponent* AOwner) : TSkinControl(AOwner) {}
 
 TSkinComBox::~TSkinComBox() {
   ReleaseChild();
+  FreeListBars();
   FreeDropListBar();
 }
 
-void TSkinComBox::FreeDropListBar() noexcept {
-  TSkinControl* bar = FDropListBar;
-  FDropListBar = nullptr;
+namespace {
+
+// A bar skin this combo skin made: unsubclassed (unless its window is gone) and freed.
+void FreeBarSkin(TSkinControl*& Bar) noexcept {
+  TSkinControl* bar = Bar;
+  Bar = nullptr;
   if (!bar) return;
   if (bar->FStatus != SkinControlDestroyed) bar->Unsubclass();
   delete bar;
+}
+
+}  // namespace
+
+void TSkinComBox::FreeDropListBar() noexcept {
+  FreeBarSkin(FDropListBar);
+}
+
+void TSkinComBox::FreeListBars() noexcept {
+  FreeBarSkin(FListBars);
 }
 
 void TSkinComBox::SkinDropList() {
@@ -70,18 +84,24 @@ void TSkinComBox::ReadComboInfo() {
   FHasComboInfo = FHandle && pGetComboBoxInfo && pGetComboBoxInfo(FHandle, &FComboInfo);
 }
 
-void TSkinComBox::ReadParts(bool DropListBar) {
+void TSkinComBox::ReadParts(bool BarSkins) {
   FStyle = static_cast<DWORD>(GetWindowLongEx(FHandle, GWL_STYLE));
   ReadComboInfo();
   FListIsChild = FHasComboInfo && ListIsChildWindow(FComboInfo.hwndList);
   if (FHasComboInfo) FButtonRect = FComboInfo.rcButton;
   if (!IsSimpleCombo(FStyle)) {
-    if (DropListBar) SkinDropList();
+    if (BarSkins) SkinDropList();
     if (!FUnicode) FindBtn();
     FListHandle = nullptr;
   } else if (FHasComboInfo) {
     FListHandle = FComboInfo.hwndList;
     if (FListHandle) FStyle = static_cast<DWORD>(GetWindowLongPtrA(FListHandle, GWL_STYLE));
+    // The list lies inside the combo box: its bars get overlays of their own.
+    if (BarSkins && FListIsChild && !FListBars) {
+      auto* bars = new TSkinScrollbarH(this);
+      FListBars = bars;
+      bars->Inithwnd(FListHandle, FSkinData, nullptr, nullptr);
+    }
   }
 }
 
@@ -102,6 +122,7 @@ void TSkinComBox::Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
 void TSkinComBox::Unsubclass() {
   TSkinControl::Unsubclass();
   ReleaseChild();
+  FreeListBars();
   FreeDropListBar();
 }
 

@@ -89,13 +89,17 @@ class TSkinComBox : public TSkinControl {
   COMBOBOXINFO FComboInfo{};
   bool FHasComboInfo = false;
   RECT FButtonRect{};  // the drop-down button, for hot tracking
+  // The simple combo box's list bars, owned by this skin (they go with it).
+  TSkinControl* FListBars = nullptr;
   // The drop-down list's scroll bar skin, owned by this skin (it goes with it).
   TSkinControl* FDropListBar = nullptr;
 
  private:
-  // Reads the style and, through the platform, the combo box's parts.
-  void ReadParts(bool DropListBar);
+  // Reads the style and, through the platform, the combo box's parts; BarSkins: the lists
+  // get their scroll bar skins (a framework combo box).
+  void ReadParts(bool BarSkins);
   void FreeDropListBar() noexcept;
+  void FreeListBars() noexcept;
   void ReadComboInfo();
   void ReleaseChild() noexcept;
   // A press or release in the combo box or its edit field: scDown follows, and a repaint.

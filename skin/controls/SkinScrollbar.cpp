@@ -43,6 +43,53 @@ POINT ClientOffset(HWND Window) {
   return POINT{origin.x - window.left, origin.y - window.top};
 }
 
+// After a paint of the target: a shown overlay repaints, a hidden one looks again whether its
+// bar has appeared since.
+void RefreshBars(HWND Window, TWScrollbar* Vert, TWScrollbar* Horz) {
+  const auto refresh = [Window](TWScrollbar* Bar, LONG_PTR Style) {
+    if (!Bar) return;
+    if (Bar->FShown)
+      Bar->InvalidateBar();
+    else if (GetWindowLongPtrA(Window, GWL_STYLE) & Style)
+      Bar->SetPosition(Window);
+  };
+  refresh(Vert, WS_VSCROLL);
+  refresh(Horz, WS_HSCROLL);
+}
+
+// The corner between two shown bars in the face colour, on DC or on the window's own DC.
+void FillBarCorner(HWND Window, HDC DC, const TWScrollbar* Vert, const TWScrollbar* Horz,
+                   const TSkinData* Skin) {
+  if (!Vert || !Horz || !Vert->FShown || !Horz->FShown || !Skin) return;
+  const POINT o = ClientOffset(Window);
+  const RECT v = Vert->FBarRect, h = Horz->FBarRect;
+  const RECT corner{v.left + o.x, h.top + o.y, v.right + o.x, h.bottom + o.y};
+  if (DC) {
+    FillColor(DC, corner, Skin->Colors[csButtonFace]);
+  } else {
+    TFrameDC dc(Window);
+    if (dc.Get()) FillColor(dc.Get(), corner, Skin->Colors[csButtonFace]);
+  }
+}
+
+// What follows each paint of the target: the overlays, then the corner between them.
+void RepaintBars(HWND Window, HDC DC, TWScrollbar* Vert, TWScrollbar* Horz, const TSkinData* Skin) {
+  RefreshBars(Window, Vert, Horz);
+  FillBarCorner(Window, DC, Vert, Horz, Skin);
+}
+
+// The target's own scroll notification: the overlay shows the part being worked.
+void NoteZone(TWScrollbar* Bar, WPARAM WParam) {
+  if (!Bar) return;
+  Bar->FZone = LOWORD(WParam);
+  Bar->InvalidateBar();
+}
+
+void PlaceBars(HWND Window, TWScrollbar* Horz, TWScrollbar* Vert) {
+  if (Horz) Horz->SetPosition(Window);
+  if (Vert) Vert->SetPosition(Window);
+}
+
 }  // namespace
 
 VODED_CLASS(TSkinScrollbar)
@@ -92,8 +139,7 @@ void TSkinScrollbar::FreeBars() {
 }
 
 void TSkinScrollbar::SetScrollbarPos() {
-  if (FHorzBar) FHorzBar->SetPosition(FHandle);
-  if (FVertBar) FVertBar->SetPosition(FHandle);
+  PlaceBars(FHandle, FHorzBar.get(), FVertBar.get());
 }
 
 void TSkinScrollbar::DrawBorder(HDC DC) {
@@ -122,16 +168,10 @@ void TSkinScrollbar::AfterProc(TMessage& Message) {
       SetScrollbarPos();
       break;
     case WM_HSCROLL:
-      if (FHorzBar) {
-        FHorzBar->FZone = LOWORD(Message.WParam);
-        FHorzBar->InvalidateBar();
-      }
+      NoteZone(FHorzBar.get(), Message.WParam);
       break;
     case WM_VSCROLL:
-      if (FVertBar) {
-        FVertBar->FZone = LOWORD(Message.WParam);
-        FVertBar->InvalidateBar();
-      }
+      NoteZone(FVertBar.get(), Message.WParam);
       break;
     case WM_MOUSEWHEEL:
       if (FHorzBar) FHorzBar->InvalidateBar();
@@ -169,26 +209,7 @@ void TSkinScrollbar::AfterProc(TMessage& Message) {
 }
 
 void TSkinScrollbar::DrawControl(HDC DC, const RECT&) {
-  const auto refresh = [this](TWScrollbar* Bar, LONG_PTR Style) {
-    if (!Bar) return;
-    if (Bar->FShown)
-      Bar->InvalidateBar();
-    else if (GetWindowLongPtrA(FHandle, GWL_STYLE) & Style)
-      Bar->SetPosition(FHandle);  // the bar may have appeared since
-  };
-  refresh(FVertBar.get(), WS_VSCROLL);
-  refresh(FHorzBar.get(), WS_HSCROLL);
-  if (!FVertBar || !FHorzBar || !FVertBar->FShown || !FHorzBar->FShown || !FSkinData) return;
-  // The corner between the two bars, in window coordinates.
-  const POINT o = ClientOffset(FHandle);
-  const RECT v = FVertBar->FBarRect, h = FHorzBar->FBarRect;
-  const RECT corner{v.left + o.x, h.top + o.y, v.right + o.x, h.bottom + o.y};
-  if (DC) {
-    FillColor(DC, corner, FSkinData->Colors[csButtonFace]);
-  } else {
-    TFrameDC dc(FHandle);
-    if (dc.Get()) FillColor(dc.Get(), corner, FSkinData->Colors[csButtonFace]);
-  }
+  RepaintBars(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
 }
 
 void TSkinScrollbar::SkinChange() {
@@ -274,4 +295,62 @@ void TSkinScControl::DrawControl(HDC, const RECT&) {
 void TSkinScControl::Unsubclass() {
   TSkinControl::Unsubclass();
   if (FStatus != SkinControlDestroyed) FBar.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VODED_CLASS(TSkinScrollbarH)
+
+TSkinScrollbarH::TSkinScrollbarH(TComponent* AOwner) : TSkinControl(AOwner) {}
+
+TSkinScrollbarH::~TSkinScrollbarH() = default;
+
+void TSkinScrollbarH::Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
+                               TSkinFormLink* SkinForm) {
+  if (FInitialized || !Window) return;
+  FHorzBar = std::make_unique<TWScrollbar>(nullptr);
+  FVertBar = std::make_unique<TWScrollbar>(nullptr);
+  // The overlays read the skin through their owner skin: it must be known before they attach.
+  FSkinData = SkinData;
+  FHorzBar->AttachHwnd(this, Window, BarKindHorz);
+  FVertBar->AttachHwnd(this, Window, BarKindVert);
+  TSkinControl::Inithwnd(Window, SkinData, Canvas, SkinForm);
+}
+
+void TSkinScrollbarH::SetScrollbarPos() {
+  PlaceBars(FHandle, FHorzBar.get(), FVertBar.get());
+}
+
+void TSkinScrollbarH::AfterProc(TMessage& Message) {
+  if (FVertBar && !(GetWindowLongPtrA(FHandle, GWL_STYLE) & WS_VISIBLE)) FVertBar->HideScrollbar();
+  switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_NCPAINT:
+      // The system has just drawn its own bars under the overlays: they paint again. Not the
+      // window itself, whose update would run inside its own paint.
+      SetScrollbarPos();
+      if (FHorzBar) FHorzBar->InvalidateBar();
+      if (FVertBar) FVertBar->InvalidateBar();
+      break;
+    case WM_HSCROLL:
+      NoteZone(FHorzBar.get(), Message.WParam);
+      break;
+    case WM_VSCROLL:
+      NoteZone(FVertBar.get(), Message.WParam);
+      break;
+    default:
+      TSkinControl::AfterProc(Message);
+      break;
+  }
+}
+
+void TSkinScrollbarH::DrawControl(HDC DC, const RECT&) {
+  RepaintBars(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
+}
+
+void TSkinScrollbarH::Unsubclass() {
+  TSkinControl::Unsubclass();
+  if (FStatus == SkinControlDestroyed) return;
+  FHorzBar.reset();
+  FVertBar.reset();
 }

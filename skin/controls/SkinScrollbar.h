@@ -146,6 +146,24 @@ class TSkinScrollbar : public TSkinControl {
   void BarsEnabled(bool Value);
 };
 
+// A window known only by its handle (a simple combo box's list, ...): an overlay per bar.
+class TSkinScrollbarH : public TSkinControl {
+  VODED_DECLARE_CLASS(TSkinScrollbarH, TSkinControl)
+
+ public:
+  explicit TSkinScrollbarH(TComponent* AOwner);
+  ~TSkinScrollbarH() override;
+
+  void Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
+                TSkinFormLink* SkinForm) override;
+  void Unsubclass() override;
+  void AfterProc(TMessage& Message) override;
+  void DrawControl(HDC DC, const RECT& Rect) override;
+  void SetScrollbarPos();
+
+  std::unique_ptr<TWScrollbar> FHorzBar, FVertBar;
+};
+
 // A scroll bar control: one overlay over the whole control.
 class TSkinScControl : public TSkinControl {
   VODED_DECLARE_CLASS(TSkinScControl, TSkinControl)

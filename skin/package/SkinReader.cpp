@@ -1,5 +1,6 @@
+#include <sys/stat.h>
+
 #include <cstring>
-#include <filesystem>
 
 #include "Lzh.h"
 #include "Skinread.h"
@@ -7,6 +8,18 @@
 VODED_CLASS(TSkinReader)
 
 namespace {
+
+// A plain stat, not std::filesystem: on Windows a path from a narrow string goes through the
+// library's locale machinery, which alone adds half a megabyte of code to every program.
+bool IsRegularFile(const String& FileName) {
+#ifdef _WIN32
+  struct _stat64 status;
+  return _stat64(FileName.c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+#else
+  struct stat status;
+  return stat(FileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+#endif
+}
 
 TSkinNoticeHook& NoticeHook() {
   static TSkinNoticeHook hook;
@@ -99,8 +112,7 @@ bool TSkinReader::Loadfromstream(TMemoryStream* Stream) {
 }
 
 bool TSkinReader::loadfromfile(const String& FileName) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(FileName, error)) {
+  if (!IsRegularFile(FileName)) {
     Reset();
     FLastError = "no such file: " + FileName;
     return false;

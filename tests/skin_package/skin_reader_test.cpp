@@ -292,7 +292,8 @@ TEST_F(SkinReaderFiles, FilesOfVersions50000And60000AreRefused) {
   }
 }
 
-TEST_F(SkinReaderFiles, MissingFileIsFalseWithoutNotice) {
+TEST_F(SkinReaderFiles, MissingFileOrFolderIsFalseWithoutNotice) {
   EXPECT_FALSE(Reader.loadfromfile((FDir / "absent.skn").string()));
+  EXPECT_FALSE(Reader.loadfromfile(FDir.string()));
   EXPECT_TRUE(Recorder.Notices.empty());
 }

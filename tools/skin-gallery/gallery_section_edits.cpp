@@ -1,5 +1,5 @@
 // The edits section: edits enabled, disabled and read-only; combo boxes editable, a drop-down
-// list and disabled; date pickers enabled and disabled.
+// list and disabled; date pickers enabled and disabled; a simple combo box whose list scrolls.
 #include "ComCtrls.h"
 #include "StdCtrls.h"
 #include "gallery_sections.h"
@@ -46,5 +46,13 @@ int AddEditSection(TWinControl* Parent, int Left, int Top) {
 
   Picker(Parent, Left, Top + 60);
   Picker(Parent, Left + 170, Top + 60)->SetEnabled(false);
-  return 84;
+
+  // More items than its list shows, so that the list has its scroll bar.
+  TComboBox* simple = Combo(Parent, csSimple, Left, Top + 90);
+  simple->SetBounds(Left, Top + 90, 164, 80);
+  simple->Items()->BeginUpdate();
+  for (const char* item : {"Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"})
+    simple->Items()->Add(item);
+  simple->Items()->EndUpdate();
+  return 174;
 }

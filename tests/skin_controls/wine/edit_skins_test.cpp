@@ -391,7 +391,8 @@ TEST_F(ComboSkinTest, DropDownListOpensAndCloses) {
   EXPECT_EQ(closes, 1);
 }
 
-// A framework combo box's drop-down list gets the skinned list bar; unskinning takes it off.
+// A framework combo box's drop-down list gets the skinned list bar (a simple combo box's list
+// gets overlays instead); unskinning takes either off.
 TEST_F(ComboSkinTest, DropDownListGetsItsScrollBarSkin) {
   MakeLook(TComboLook::PlainButton);
   struct TCase {
@@ -410,7 +411,7 @@ TEST_F(ComboSkinTest, DropDownListGetsItsScrollBarSkin) {
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
     EXPECT_EQ(skin->FDropListBar != nullptr, c.Bar);
-    EXPECT_EQ(SendMessageA(info.hwndList, CN_SkinQuery, 0, 0), c.Bar ? 1 : 0);
+    EXPECT_EQ(SendMessageA(info.hwndList, CN_SkinQuery, 0, 0), 1);
     skin->Unsubclass();
     delete skin;
     EXPECT_EQ(SendMessageA(info.hwndList, CN_SkinQuery, 0, 0), 0);

@@ -17,83 +17,20 @@
 #include "gdi_counter.h"
 #include "memory_dib.h"
 #include "message_pump.h"
+#include "scroll_test_support.h"
 
 namespace {
 
 using voded::test::MemoryDib;
 
 const int A = GetSystemMetrics(SM_CXHSCROLL);  // arrow length and bar thickness
-constexpr int Cell = 8;                        // width of a track or thumb frame
 
-void Solid(TBitmap& Bitmap, int FrameWidth, int Height, const std::vector<COLORREF>& Colours) {
-  Bitmap.SetSize(FrameWidth * static_cast<int>(Colours.size()), Height);
-  HDC dc = Bitmap.Canvas()->Handle();
-  for (std::size_t f = 0; f < Colours.size(); ++f) {
-    const RECT r{static_cast<int>(f) * FrameWidth, 0, static_cast<int>(f + 1) * FrameWidth, Height};
-    HBRUSH brush = CreateSolidBrush(Colours[f]);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-  }
-}
+using ctltest::BarInfo;
+using ctltest::FrameColour;
+using ctltest::MakeScrollSkin;
 
-std::unique_ptr<TDataSkinObject> Object(const char* Name, int FrameWidth, int Height,
-                                        const std::vector<COLORREF>& Colours) {
-  auto o = std::make_unique<TDataSkinObject>(Name);
-  Solid(*o->Bitmap, FrameWidth, Height, Colours);
-  o->FrameCount = static_cast<int>(Colours.size());
-  return o;
-}
-
-// One solid, distinct colour per frame of every scroll bar object.
-void MakeScrollSkin(TSkinData& Data) {
-  std::vector<COLORREF> arrows;
-  for (int f = 0; f < ScrollFrameCount; ++f)
-    arrows.push_back(RGB(10 + f * 10, 200 - f * 7, (f * 53) % 256));
-  Data.Scrollbar = Object("Scrollbar", A, A, arrows);
-  Data.HorzScroll =
-      Object("HorzScroll", Cell, A,
-             {RGB(250, 240, 1), RGB(250, 240, 2), RGB(250, 240, 3), RGB(250, 240, 4)});
-  Data.VertScroll =
-      Object("VertScroll", A, Cell,
-             {RGB(1, 240, 250), RGB(2, 240, 250), RGB(3, 240, 250), RGB(4, 240, 250)});
-  Data.HorzScrollThumb =
-      Object("HorzScrollThumb", Cell, A, {RGB(120, 1, 60), RGB(120, 2, 60), RGB(120, 3, 60)});
-  Data.VertScrollThumb =
-      Object("VertScrollThumb", A, Cell, {RGB(60, 1, 120), RGB(60, 2, 120), RGB(60, 3, 120)});
-  Data.Colors[csButtonFace] = static_cast<TColor>(RGB(211, 212, 213));
-  Data.Colors[csButtonShadow] = static_cast<TColor>(RGB(91, 92, 93));
-  Data.Empty = 0;
-}
-
-// The colour of Frame (from 1) as the object's own bitmap holds it.
-COLORREF FrameColour(TDataSkinObject* Object, int Frame) {
-  const int w = Object->Bitmap->Width() / Object->FrameCount;
-  return GetPixel(Object->Bitmap->Canvas()->Handle(), (Frame - 1) * w + w / 2,
-                  Object->Bitmap->Height() / 2);
-}
-
-// What the system reports of a window's bar.
-SCROLLBARINFO BarInfo(HWND Window, LONG Id) {
-  SCROLLBARINFO info{};
-  info.cbSize = sizeof(info);
-  GetScrollBarInfo(Window, Id, &info);
-  return info;
-}
-
-class ScrollSkinTest : public ::testing::Test {
+class ScrollSkinTest : public ctltest::TScrollSkinFixture {
  protected:
-  void SetUp() override {
-    form = ctltest::MakeHostForm();
-    form->SetBounds(0, 0, 400, 300);
-    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
-    data = std::make_unique<TSkinData>(nullptr);
-    MakeScrollSkin(*data);
-  }
-  void TearDown() override {
-    ReleaseCapture();
-    voded::test::PumpMessages();
-  }
-
   // A memo of Lines numbered lines with a vertical bar, skinned.
   TMemo* SkinnedMemo(int Lines = 60, int W = 160, int H = 120, TScrollStyle Bars = ssVertical) {
     auto* memo = new TMemo(form.get());
@@ -109,16 +46,6 @@ class ScrollSkinTest : public ::testing::Test {
     return memo;
   }
 
-  // The overlay painted into a DIB of its own size.
-  static std::unique_ptr<MemoryDib> Picture(TWScrollbar* Bar) {
-    RECT r{};
-    GetClientRect(Bar->Handle(), &r);
-    auto dib = std::make_unique<MemoryDib>(r.right, r.bottom);
-    dib->Fill(RGB(0, 0, 0));
-    SendMessageA(Bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
-    return dib;
-  }
-
   static int FirstLine(TMemo* Memo) {
     return static_cast<int>(SendMessageA(Memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
   }
@@ -127,29 +54,10 @@ class ScrollSkinTest : public ::testing::Test {
   // that the system's tracking finds it; the call returns when the tracking ends. A timer
   // lets the button go after 10 s should the tracking never end.
   bool PressVertical(TWScrollbar* Bar, int Y, const std::function<void()>& Queue) {
-    return Guarded(Bar->FTargetHandle, Queue, [&] {
+    return ctltest::GuardedPress(Bar->FTargetHandle, Queue, [&] {
       SendMessageA(Bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(A / 2, Y));
     });
   }
-  // Press runs with Queue posted first; a timer lets the button go after 10 s should the
-  // press never end. False when the timer had to.
-  static bool Guarded(HWND Target, const std::function<void()>& Queue,
-                      const std::function<void()>& Press) {
-    GuardFired = false;
-    GuardTarget = Target;
-    const UINT_PTR guard = SetTimer(nullptr, 0, 10000, &Guard);
-    if (Queue) Queue();
-    Press();
-    KillTimer(nullptr, guard);
-    return !GuardFired;
-  }
-  static void CALLBACK Guard(HWND, UINT, UINT_PTR, DWORD) {
-    GuardFired = true;
-    ReleaseCapture();
-    PostMessageA(GuardTarget, WM_LBUTTONUP, 0, 0);
-  }
-  static inline bool GuardFired = false;
-  static inline HWND GuardTarget = nullptr;
 
   // The bar's client x inside the target (for mouse messages the tracking reads).
   static int BarX(TWScrollbar* Bar) { return (Bar->FBarRect.left + Bar->FBarRect.right) / 2; }
@@ -175,7 +83,7 @@ class ScrollSkinTest : public ::testing::Test {
   }
   bool PressList(HWND List, const std::function<void()>& Queue) {
     const POINT at = ListThumb(List);
-    return Guarded(List, Queue, [&] {
+    return ctltest::GuardedPress(List, Queue, [&] {
       SendMessageA(List, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(at.x, at.y));
     });
   }
@@ -187,10 +95,7 @@ class ScrollSkinTest : public ::testing::Test {
     return MAKELPARAM(at.x, at.y);
   }
 
-  ctltest::TFakeFormLink link;
-  std::unique_ptr<TForm> form;
   std::unique_ptr<TComboxScrollBar> listSkin;
-  std::unique_ptr<TSkinData> data;
   TSkinScrollbar* skin = nullptr;
 };
 
@@ -517,13 +422,7 @@ TEST_F(ScrollSkinTest, UnskinnedAtRunTimeLeavesNothingBehind) {
   const TTarget targets[] = {{memo, TControlSkinKind::Scrollbar},
                              {list, TControlSkinKind::Scrollbar},
                              {control, TControlSkinKind::ScControl}};
-  const auto overlays = [this] {
-    int n = 0;
-    for (HWND h = FindWindowExA(form->Handle(), nullptr, "TWScrollbar", nullptr); h;
-         h = FindWindowExA(form->Handle(), h, "TWScrollbar", nullptr))
-      ++n;
-    return n;
-  };
+  const auto overlays = [this] { return ctltest::OverlayCount(form->Handle()); };
   // One cycle first, so that objects made once per process exist.
   for (int round = 0; round < 2; ++round) {
     const voded::test::GdiLeakScope gdi;
