@@ -168,6 +168,13 @@ VODED_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
 VODED_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
 
 class TCustomStatusBar;
+class TStatusBar;
+class TStatusPanel;
+using TRect = RECT;
+
+// An owner-drawn panel (style psOwnerDraw) is to be drawn in Rect on the bar's Canvas.
+using TDrawPanelEvent =
+    TDelegate<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
 
 // One part of a status bar: its text, width, alignment and bevel.
 class TStatusPanel : public TCollectionItem {
@@ -231,13 +238,24 @@ class TCustomStatusBar : public TWinControl {
   void SetSizeGrip(bool Value);
   // Hands the panels to the window.
   void UpdatePanels();
+  // What owner-drawn panels are drawn with; lent the DC they are drawn on.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Draws Panel in Rect of DC through DrawPanel, the canvas lent DC meanwhile.
+  void DrawPanelOn(HDC DC, TStatusPanel* Panel, const TRect& Rect);
+  // Someone draws the owner-drawn panels (TStatusBar: an OnDrawPanel handler is set).
+  virtual bool PanelsDrawn() const { return false; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void Dispatch(TMessage& Message) override;
+  void DestroyWnd() override;
+  // An owner-drawn panel, on Canvas; the base draws nothing.
+  virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect);
 
  private:
   std::unique_ptr<TStatusPanels> FPanels;
+  std::unique_ptr<TControlCanvas> FCanvas;
   bool FSimplePanel = false;
   String FSimpleText;
   bool FSizeGrip = true;
@@ -247,6 +265,14 @@ class TStatusBar : public TCustomStatusBar {
   VODED_DECLARE_CLASS(TStatusBar, TCustomStatusBar)
  public:
   using TCustomStatusBar::TCustomStatusBar;
+
+  bool PanelsDrawn() const override { return static_cast<bool>(OnDrawPanel); }
+
+  // Draws the panels of style psOwnerDraw.
+  TDrawPanelEvent OnDrawPanel;
+
+ protected:
+  void DrawPanel(TStatusPanel* Panel, const TRect& Rect) override;
 };
 
 // --- Tool bars (ComCtrlsToolBar*.cpp) ----------------------------------------------------------
@@ -350,6 +376,10 @@ class TToolBar : public TWinControl {
   void SetImages(TCustomImageList* Value);
   bool ShowCaptions() const { return FShowCaptions; }
   void SetShowCaptions(bool Value);
+  // The bar's height follows its buttons (a picture with its caption under it) once it has
+  // its window.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
   // One button per top-level item of the menu (its MenuItem set); nullptr takes them away.
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
@@ -374,6 +404,7 @@ class TToolBar : public TWinControl {
   void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   void WMPaint(TMessage& Message) override;
+  void WMPrintClient(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
 
@@ -402,6 +433,7 @@ class TToolBar : public TWinControl {
   int FNextCommand = 1;
   bool FFlat = false;
   bool FShowCaptions = false;
+  bool FAutoSize = false;
   bool FSkipButtons = false;  // the bar's own stage was skipped: skip every button too
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ComCtrls.h"
+#include "Messages.h"
 
 VODED_BEGIN_CLASS(TStatusPanel)
     .Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText)
@@ -24,9 +25,10 @@ VODED_BEGIN_CLASS(TStatusPanel)
     .Property("SizeGrip", &TCustomStatusBar::SizeGrip,
               &TCustomStatusBar::SetSizeGrip) VODED_END_CLASS
 
-    VODED_CLASS(TStatusBar)
+    VODED_BEGIN_CLASS(TStatusBar)
+    .Property("OnDrawPanel", &TStatusBar::OnDrawPanel) VODED_END_CLASS
 
-        TStatusPanel::TStatusPanel(TCollection* Collection)
+    TStatusPanel::TStatusPanel(TCollection* Collection)
     : TCollectionItem(Collection) {}
 
 void TStatusPanel::SetText(const String& Value) {
@@ -67,7 +69,9 @@ void TStatusPanels::Update(TCollectionItem*) {
 }
 
 TCustomStatusBar::TCustomStatusBar(TComponent* AOwner)
-    : TWinControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this)) {
+    : TWinControl(AOwner),
+      FPanels(std::make_unique<TStatusPanels>(this)),
+      FCanvas(std::make_unique<TControlCanvas>(this)) {
   FControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks};
   SetBounds(0, 0, 150, 19);
   SetAlign(alBottom);
@@ -131,4 +135,34 @@ void TCustomStatusBar::UpdatePanels() {
   }
   SendMessageA(FHandle, SB_SIMPLE, FSimplePanel, 0);
   SendMessageA(FHandle, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(FSimpleText.c_str()));
+}
+
+void TCustomStatusBar::DrawPanelOn(HDC DC, TStatusPanel* Panel, const TRect& Rect) {
+  if (!DC || !Panel) return;
+  FCanvas->FreeHandle();
+  TCanvasPaintScope scope(FCanvas.get(), DC);
+  DrawPanel(Panel, Rect);
+}
+
+void TCustomStatusBar::DrawPanel(TStatusPanel*, const TRect&) {}
+
+void TCustomStatusBar::Dispatch(TMessage& Message) {
+  if (Message.Msg == CN_DRAWITEM) {
+    // An owner-drawn panel; the simple panel's number (255) and strays are no panel of ours.
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    if (item && item->itemID < static_cast<UINT>(FPanels->Count()))
+      DrawPanelOn(item->hDC, FPanels->Items(static_cast<int>(item->itemID)), item->rcItem);
+    Message.Result = TRUE;
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TCustomStatusBar::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
+  if (OnDrawPanel) OnDrawPanel(this, Panel, Rect);
 }

@@ -22,6 +22,7 @@ VODED_BEGIN_CLASS(TToolButton)
     .Property("Flat", &TToolBar::Flat, &TToolBar::SetFlat)
     .Property("Images", &TToolBar::Images, &TToolBar::SetImages)
     .Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions)
+    .Property("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize)
     .Property("Menu", &TToolBar::Menu, &TToolBar::SetMenu)
     .Property("OnCustomDraw", &TToolBar::OnCustomDraw)
     .Property("OnCustomDrawButton", &TToolBar::OnCustomDrawButton) VODED_END_CLASS
@@ -245,6 +246,12 @@ void TToolBar::SetShowCaptions(bool Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TToolBar::SetAutoSize(bool Value) {
+  if (FAutoSize == Value) return;
+  FAutoSize = Value;
+  UpdateButtonBounds();
+}
+
 void TToolBar::SetMenu(TMainMenu* Value) {
   if (FMenu == Value) return;
   ClearMenuButtons();
@@ -406,6 +413,7 @@ void TToolBar::UpdateButton(TToolButton* Button) {
 
 void TToolBar::UpdateButtonBounds() {
   if (!HandleAllocated()) return;
+  int bottom = 0;
   for (TToolButton* b : FButtons) {
     const LRESULT index =
         SendMessageA(FHandle, TB_COMMANDTOINDEX, static_cast<WPARAM>(b->FCommand), 0);
@@ -414,7 +422,9 @@ void TToolBar::UpdateButtonBounds() {
                                    reinterpret_cast<LPARAM>(&r)))
       continue;
     b->TControl::SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (b->Visible()) bottom = std::max(bottom, static_cast<int>(r.bottom));
   }
+  if (FAutoSize && bottom > 0) SetHeight(bottom + 2);
 }
 
 void TToolBar::GroupChanged(TToolButton* Button) {
@@ -591,10 +601,16 @@ void TToolBar::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
+// Menu items do not tell who shows them: their buttons catch up with them at each paint.
 void TToolBar::WMPaint(TMessage& Message) {
   SyncMenuItems();
   // The window draws the buttons; the button controls paint nothing of their own.
   DefaultHandler(Message);
+}
+
+void TToolBar::WMPrintClient(TMessage& Message) {
+  SyncMenuItems();
+  TWinControl::WMPrintClient(Message);
 }
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -360,10 +360,13 @@ String ShortCutToText(int ShortCut) {
 
 // ---------------------------------------------------------------------------------------------
 
-VODED_CLASS(TMenu)
+VODED_BEGIN_CLASS(TMenu)
+    .Property("BiDiMode", &TMenu::BiDiMode, &TMenu::SetBiDiMode)
+    .Property("ParentBiDiMode", &TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode) VODED_END_CLASS
 
-TMenu::TMenu(TComponent* AOwner)
-    : TComponent(AOwner), FItems(std::make_unique<TMenuItem>(nullptr)) {
+    TMenu::TMenu(TComponent* AOwner)
+    : TComponent(AOwner),
+FItems(std::make_unique<TMenuItem>(nullptr)) {
   FItems->FMenu = this;
 }
 
@@ -449,6 +452,26 @@ void TMenu::SetImages(TImageList* Value) {
   FImages = Value;
   if (FImages) FImages->FreeNotification(this);
   MenuChanged();
+}
+
+TBiDiMode TMenu::BiDiMode() const {
+  if (FParentBiDiMode)
+    if (auto* control = dynamic_cast<TControl*>(Owner())) return control->BiDiMode();
+  return FBiDiMode;
+}
+
+void TMenu::SetBiDiMode(TBiDiMode Value) {
+  const bool changed = BiDiMode() != Value;
+  FBiDiMode = Value;
+  FParentBiDiMode = false;
+  if (changed) MenuChanged();
+}
+
+void TMenu::SetParentBiDiMode(bool Value) {
+  if (FParentBiDiMode == Value) return;
+  const TBiDiMode before = BiDiMode();
+  FParentBiDiMode = Value;
+  if (BiDiMode() != before) MenuChanged();
 }
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {

@@ -149,6 +149,12 @@ class TMenu : public TComponent {
   TImageList* Images() const { return FImages; }
   void SetImages(TImageList* Value);
   bool IsOwnerDrawn() const { return FOwnerDraw || FImages; }
+  // Reading order of the items: a menu with ParentBiDiMode follows the control that owns it.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  bool IsRightToLeft() const { return BiDiMode() != bdLeftToRight; }
   // Answers WM_MEASUREITEM and WM_DRAWITEM sent for one of this menu's items; false for any
   // other message or item.
   bool DispatchItemMessage(TMessage& Message);
@@ -164,6 +170,8 @@ class TMenu : public TComponent {
   HMENU FHandle = nullptr;
   bool FOwnerDraw = false;
   TImageList* FImages = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
 };
 
 class TMainMenu : public TMenu {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t KindCount = static_cast<std::size_t>(TControlSkinKind::Toolbar) + 1;
+constexpr std::size_t KindCount = static_cast<std::size_t>(TControlSkinKind::TransObj) + 1;
 
 template <class TSkin>
 TSkinControl* Make(TControlSkinKind, TComponent* Owner, int) {
@@ -57,6 +57,7 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::TrackBar)] = &Make<TSkinTrackBar>;
   creators[static_cast<std::size_t>(TControlSkinKind::UpDown)] = &Make<TSkinUpDown>;
   creators[static_cast<std::size_t>(TControlSkinKind::Toolbar)] = &Make<TSkinToolbar>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TransObj)] = &Make<TSkinTransObj>;
   return creators;
 }
 
@@ -74,7 +75,7 @@ const char* ControlSkinClassName(TControlSkinKind Kind) {
       "TSkinComBox",      "TSkinDateTime",  "TSkinTab",         "TSkinTab31",      "TSkinTabSheet",
       "TSkinTabBtn",      "TSkinAdvPage",   "TSkinBox",         "TSkinBoxH",       "TSkinGroupBox",
       "TSkinStatusBar",   "TSkinSizer",     "TSkinProgress",    "TSkinTrackBar",   "TSkinUpDown",
-      "TSkinHeader",      "TSkinListView",  "TSkinMP",          "TSkinToolbar"};
+      "TSkinHeader",      "TSkinListView",  "TSkinMP",          "TSkinToolbar",    "TSkinTransObj"};
   const auto index = static_cast<std::size_t>(Kind);
   return index < KindCount ? names[index] : "TSkinControl";
 }

@@ -37,6 +37,7 @@ enum class TControlSkinKind {
   ListView,     // TSkinListView
   MP,           // TSkinMP
   Toolbar,      // TSkinToolbar
+  TransObj,     // TSkinTransObj
 };
 
 // The class name of the kind's control skin ("TSkinButton", ...).

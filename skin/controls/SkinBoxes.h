@@ -61,6 +61,24 @@ class TSkinStatusBar : public TSkinControl {
   void PanelBackground(TCanvas* Canvas, const RECT& Rect, int Frame);
 };
 
+// Transparent objects: erased in the face colour, and painted on it (the DC's background
+// colour while the object paints into a DC handed to it).
+class TSkinTransObj : public TSkinControl {
+  VODED_DECLARE_CLASS(TSkinTransObj, TSkinControl)
+
+ public:
+  using TSkinControl::TSkinControl;
+
+  bool BeforeProc(TMessage& Message) override;
+  void AfterProc(TMessage& Message) override;
+  void ERASEBKGND(HDC DC);
+
+ private:
+  // The DC's own background colour while the object paints; not FSavedColor, which may hold
+  // the control's colour.
+  COLORREF FSavedBkColor = CLR_INVALID;
+};
+
 // Size grips by handle: filled in the face colour after each paint.
 class TSkinSizer : public TSkinControl {
   VODED_DECLARE_CLASS(TSkinSizer, TSkinControl)

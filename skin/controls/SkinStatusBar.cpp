@@ -127,4 +127,15 @@ void TSkinStatusBar::DrawControl(HDC DC, const RECT& Rect) {
   }
   DrawBuf(DC, Rect);
   if (auto* windowed = dynamic_cast<TWinControl*>(FControl)) windowed->PaintControls(DC, nullptr);
+  // The panel-drawing handler over the composed bar: the bar's own painting, which would ask
+  // for it, never runs. Not in simple mode, where the panels are not shown.
+  if (bar && bar->PanelsDrawn() && !simple) {
+    for (int i = 0; i < panels; ++i) {
+      RECT r{};
+      if (!SendMessageA(FHandle, SB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)))
+        continue;
+      InflateRect(&r, -2, -2);
+      bar->DrawPanelOn(DC, bar->Panels()->Items(i), r);
+    }
+  }
 }

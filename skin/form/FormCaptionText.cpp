@@ -1,4 +1,5 @@
 // The caption text and the window icon of the title strip.
+#include <algorithm>
 #include <optional>
 
 #include "SkinDraw.h"
@@ -60,8 +61,14 @@ void TVuvAdidForm::DrawLine(TCanvas* Canvas, const RECT& Rect) {
   r.right += backLeft + backRight;
 
   const int cw = Rect.right - Rect.left, tw = r.right - r.left;
+  // Right-aligned text ends where the text must stop: before the title's right clip and 5
+  // pixels before the leftmost right-aligned button (it would be cut to an ellipsis under them
+  // otherwise), never starting left of the title.
+  int end = Rect.right - rightClip;
+  if (FCaptionClipRight > 5) end = std::min(end, FCaptionClipRight - 5);
   int dx = 0;
-  switch (FRightToLeft ? 2 : alignment) {
+  const int placement = FRightToLeft ? 2 : alignment;
+  switch (placement) {
     case 0:
       dx = shift;
       break;
@@ -69,7 +76,7 @@ void TVuvAdidForm::DrawLine(TCanvas* Canvas, const RECT& Rect) {
       dx = (cw - tw) / 2;
       break;
     case 2:
-      dx = cw - rightClip - tw;
+      dx = std::max(end - static_cast<int>(Rect.left) - tw, 0);
       break;
   }
   const int dy = ((Rect.bottom - Rect.top) - (r.bottom - r.top)) / 2 + shiftVert / 2;

@@ -200,9 +200,10 @@ void TVuvAdidForm::AddComp(TControl* Control, TWinControl* Owner) {
       }
       break;
     case TMappingAction::ToolButtonMenu:
+      if (auto* button = dynamic_cast<TToolButton*>(Control)) SkinToolbarMenu(button->MenuItem());
+      break;
     case TMappingAction::CoolBarBands:
-      // Owner-drawn tool button menus and cool bar bands come with their own units; the
-      // framework has neither kind of control yet.
+      // Cool bar bands come with their own unit; the framework has no cool bar yet.
       break;
     case TMappingAction::Children:
       InitChildCtrl(windowed);
@@ -220,10 +221,17 @@ void TVuvAdidForm::AddComp(TControl* Control, TWinControl* Owner) {
       attach(rule->Kind);
       for (TControl* child : ChildControls(windowed)) AddComp(child, nullptr);
       break;
-    case TMappingAction::ToolBar:
+    case TMappingAction::ToolBar: {
       SetProperty(Control, "Flat", "True");
+      auto* bar = dynamic_cast<TToolBar*>(Control);
+      InitToolBar(bar, true);
       attach(rule->Kind);
+      if (bar && bar->Menu()) {
+        TMenuItem* items = bar->Menu()->Items();
+        for (int i = 0; i < items->Count(); ++i) SkinToolbarMenu(items->Items(i));
+      }
       break;
+    }
     case TMappingAction::DateTimePicker: {
       const bool upDown = LowerCase(GetEnumProperty(Control, "DateMode")) == "dmupdown" ||
                           LowerCase(GetEnumProperty(Control, "Kind")) == "dtktime";
@@ -441,11 +449,14 @@ void TVuvAdidForm::DeleteControls() {
   if (!FControls) return;
   while (FControls->Count() > 0) {
     auto* skin = static_cast<TSkinControl*>(FControls->First());
+    // Only the form skin's own handlers: an application's stay on its tool bar.
+    if (auto* bar = dynamic_cast<TToolBar*>(skin->FControl)) InitToolBar(bar, false);
     if (skin->FStatus != SkinControlDestroyed) skin->Unsubclass();
     DeleteControl(skin);
     delete skin;
   }
   FControls->Clear();
+  ReleaseToolbarMenus();
 }
 
 void TVuvAdidForm::SkinChangeControls() {

@@ -2,6 +2,7 @@
 // menu strip from the skin's MenuBar image and colours, hot and pressed looks, and the
 // mouse and keyboard ways into it.
 #include <algorithm>
+#include <climits>
 #include <cwctype>
 
 #include "FormManagerLink.h"
@@ -21,11 +22,12 @@ TDataSkinObject* BarPiece(TSkinData* Data) {
   return image && !image->Empty() ? Data->MenuBar.get() : nullptr;
 }
 
-// Where the first caption starts in a strip of this width.
-int CaptionStart(TSkinData* Data, int StripWidth) {
+// How far from its start edge (the right one for a right-to-left bar) the first caption
+// starts in a strip of this width.
+int CaptionStart(TSkinData* Data, int StripWidth, bool RightToLeft) {
   TDataSkinObject* piece = BarPiece(Data);
   if (!piece) return 6;
-  const int x0 = piece->Margins.left + 4;
+  const int x0 = RightToLeft ? piece->Margins.right + 8 : piece->Margins.left + 4;
   return x0 > StripWidth ? 12 : x0;
 }
 
@@ -46,6 +48,17 @@ wchar_t Accelerator(const WideString& Caption) {
     ++i;
   }
   return 0;
+}
+
+// The caption buttons of a maximised MDI child that stand in the menu strip, as placed.
+template <class F>
+void ForEachStripButton(TVuvAdidForm* Form, F&& Visit) {
+  for (auto& button : Form->FSysButtons) {
+    const TDataSkinSysButton* data = button->FData;
+    if (data && data->Visibility == 100 && button->FVisible && data->Bitmap &&
+        !data->Bitmap->Empty() && !IsRectEmpty(&button->FRect))
+      Visit(button.get());
+  }
 }
 
 }  // namespace
@@ -99,6 +112,18 @@ void TVuvAdidMenu::UpdataBtn() {
     FMenuHandle = FMenu->Handle();  // a framework menu rebuilds its handle after changes
   else if (HMENU own = GetMenu(window))
     FMenuHandle = own;
+  Rebuild();
+}
+
+void TVuvAdidMenu::UpdataBtn2() {
+  // The MDI client has just put the frame's new menu on the window.
+  if (HMENU own = GetMenu(FSkinForm->FHandle)) FMenuHandle = own;
+  Rebuild();
+  SetMenuRect();
+}
+
+void TVuvAdidMenu::Rebuild() {
+  HWND window = FSkinForm->FHandle;
   if (!FMenuHandle || !IsMenu(FMenuHandle)) return;
   if (FSkinForm->FHotObject) FSkinForm->FHotObject = nullptr;
   FButtons.clear();
@@ -140,6 +165,19 @@ void TVuvAdidMenu::SetMenuRect() {
   Layout(strip, nullptr);
 }
 
+bool TVuvAdidMenu::RightToLeft() const {
+  return (FSkinForm && FSkinForm->FRightToLeft) || (FMenu && FMenu->IsRightToLeft());
+}
+
+int TVuvAdidMenu::MenuStripEnd() const {
+  int end = INT_MAX;
+  if (!FSkinForm || !FSkinForm->MDIChildMax()) return end;
+  ForEachStripButton(FSkinForm, [&](TWinSysButton* b) {
+    end = std::min(end, static_cast<int>(b->FRect.left) - 5);
+  });
+  return end;
+}
+
 void TVuvAdidMenu::Layout(const RECT& Strip, TCanvas* Canvas) {
   const int w = Strip.right - Strip.left, h = Strip.bottom - Strip.top;
   TCanvas measure;
@@ -149,15 +187,21 @@ void TVuvAdidMenu::Layout(const RECT& Strip, TCanvas* Canvas) {
     measure.Font()->Assign(Screen->MenuFont());
   }
   TCanvas* c = Canvas ? Canvas : &measure;
-  int x = CaptionStart(FSkinData, w);
+  // A right-to-left bar runs from its right end leftwards.
+  const bool rtl = RightToLeft();
+  const int start = CaptionStart(FSkinData, w, rtl);
+  int x = rtl ? w - start : start;
+  if (const int end = rtl ? MenuStripEnd() : INT_MAX; end != INT_MAX)
+    x = std::min(x, end - static_cast<int>(Strip.left));
   for (auto& button : FButtons) {
     const int width = button->FVisible ? CaptionWidth(c, button->FCaption) : 0;
     // A caption past the strip's end cannot be hit and is not drawn outside the strip.
-    if (!button->FVisible || width == 0 || x >= w) {
+    if (!button->FVisible || width == 0 || (rtl ? x <= 0 : x >= w)) {
       button->FRect = RECT{};
       continue;
     }
-    const RECT caption{x, 0, std::min(x + width, w), h - 1};
+    const RECT caption =
+        rtl ? RECT{std::max(x - width, 0), 0, x, h - 1} : RECT{x, 0, std::min(x + width, w), h - 1};
     if (Canvas) {
       Canvas->Font()->SetColor(
           FSkinData->Colors[button->FItemEnabled ? csMenuBarText : csButtonShadow]);
@@ -166,7 +210,7 @@ void TVuvAdidMenu::Layout(const RECT& Strip, TCanvas* Canvas) {
     }
     button->FRect =
         RECT{Strip.left + caption.left, Strip.top, Strip.left + caption.right, Strip.bottom - 1};
-    x += width;
+    x += rtl ? -width : width;
   }
   if (!Canvas) measure.SetHandle(nullptr);
 }
@@ -198,6 +242,17 @@ void TVuvAdidMenu::DrawMenu(HDC DC, const RECT& Strip) {
   FPainting = 1;
   Layout(Strip, canvas);
   FPainting = 0;
+  // A maximised MDI child's minimise, restore and close buttons stand in the strip.
+  if (FSkinForm->MDIChildMax()) {
+    ForEachStripButton(FSkinForm, [&](TWinSysButton* b) {
+      RECT at = b->FRect;
+      OffsetRect(&at, -Strip.left, -Strip.top);
+      const TDataSkinSysButton* data = b->FData;
+      DrawRect1(canvas->Handle(), at, data->Bitmap.get(), 1, std::max(data->FrameCount, 1), true);
+    });
+    if (TFormManagerLink* manager = FormManagerLink())
+      if (!manager->MDIMaximized()) manager->SetMDIMax(true);
+  }
   BitBlt(DC, Strip.left, Strip.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
 }
 

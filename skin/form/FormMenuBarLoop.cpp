@@ -20,6 +20,7 @@ struct TMenuLoop {
   POINT LastMouse{};
   HMENU SelectedMenu = nullptr;  // the menu of the item last selected
   UINT SelectedFlags = 0;
+  bool RightToLeft = false;
 };
 
 TMenuLoop& Loop() {
@@ -29,6 +30,14 @@ TMenuLoop& Loop() {
 
 LRESULT CALLBACK MenuLoopHook(int Code, WPARAM WParam, LPARAM LParam) {
   TMenuLoop& loop = Loop();
+  // In a right-to-left menu the arrow keys point the other way: Left moves to the next entry
+  // and opens a sub-menu, Right goes back. The menu loop reads the key from this message.
+  if (Code == MSGF_MENU && loop.RightToLeft && LParam) {
+    MSG& msg = *reinterpret_cast<MSG*>(LParam);
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) &&
+        (msg.wParam == VK_LEFT || msg.wParam == VK_RIGHT))
+      msg.wParam = msg.wParam == VK_LEFT ? VK_RIGHT : VK_LEFT;
+  }
   LRESULT next = CallNextHookEx(loop.Hook, Code, WParam, LParam);
   if (next || Code != MSGF_MENU || !loop.Form || !LParam) return next;
   try {
@@ -47,6 +56,7 @@ class TMenuLoopHook {
     loop = TMenuLoop{};
     loop.Form = Form;
     loop.OpenIndex = Index;
+    loop.RightToLeft = Form->FMenuBar && Form->FMenuBar->RightToLeft();
     GetCursorPos(&loop.LastMouse);
     loop.Hook = SetWindowsHookExA(WH_MSGFILTER, &MenuLoopHook, nullptr, GetCurrentThreadId());
   }
@@ -83,7 +93,10 @@ bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
     FPopupMenuHandle = button->FSubMenu;
     button->FDrawState = 2;
     button->Draw();
-    const POINT at{FWindowRect.left + button->FRect.left, FWindowRect.top + button->FRect.bottom};
+    // A right-to-left drop-down hangs from its entry's right end.
+    const bool rtl = FMenuBar->RightToLeft();
+    const POINT at{FWindowRect.left + (rtl ? button->FRect.right : button->FRect.left),
+                   FWindowRect.top + button->FRect.bottom};
     int next = -1;
     {
       TMenuLoopHook hook(this, button->FIndex);
@@ -91,9 +104,10 @@ bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
       // takes keys from the thread's queue whichever window they were posted to; its window
       // does not exist yet.
       PostMessageA(FHandle, WM_KEYDOWN, VK_DOWN, 0);
-      TrackPopupMenu(button->FSubMenu,
-                     TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                     FHandle, nullptr);
+      TrackPopupMenu(
+          button->FSubMenu,
+          TPM_NONOTIFY | (rtl ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_RIGHTBUTTON,
+          at.x, at.y, 0, FHandle, nullptr);
       next = Loop().Switched ? Loop().Target : -1;
     }
     FMenuLoop = 0;

@@ -151,13 +151,18 @@ void TVuvAdidForm::InitToolbarMenu(TMenuItem* Item, bool Skin) {
 // -------------------------------------------------------------------------------------
 
 namespace {
-// Whether someone else draws and measures the item. A framework item (found by its item data)
-// draws itself when it has a handler (the application's, or the form skin's put on with
-// xcMenuItem), or when it is outside the main menu; the main menu's others are the skinned
-// menu bar's with xcMainMenu (the framework would draw its standard look only because the menu
-// has images). Any other item is the application's own when its identifier is an application
-// command, else the form skin's.
-bool OthersDrawItem(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMainMenu) {
+// Who draws and measures an item. A framework item (found by its item data) draws itself when
+// it has a handler (the application's, or the form skin's put on with xcMenuItem), or when it
+// is outside the main menu; the main menu's others are the skinned menu bar's with xcMainMenu
+// (the framework would draw its standard look only because the menu has images), drawn as
+// the framework items they are. Any other item is the application's own when its identifier
+// is an application command, else the form skin's, from its Win32 entry.
+struct TItemPainter {
+  bool Others = false;
+  TMenuItem* Item = nullptr;  // a main menu item the form skin draws itself
+};
+
+TItemPainter ItemPainter(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMainMenu) {
   TMenuItem* found = nullptr;
   bool inMainMenu = false;
   ForEachMenu(Owner, [&](TMenu* menu) {
@@ -165,9 +170,10 @@ bool OthersDrawItem(TComponent* Owner, ULONG_PTR Data, UINT Id, bool SkinnedMain
     found = menu->FindItemByData(Data);
     inMainMenu = found && dynamic_cast<TMainMenu*>(menu);
   });
-  if (!found) return ApplicationCommand(Id);
-  if (found->OnDrawItem || found->OnMeasureItem) return true;
-  return !(inMainMenu && SkinnedMainMenu);
+  if (!found) return {ApplicationCommand(Id), nullptr};
+  if (found->OnDrawItem || found->OnMeasureItem || !(inMainMenu && SkinnedMainMenu))
+    return {true, nullptr};
+  return {false, found};
 }
 }  // namespace
 
@@ -184,11 +190,22 @@ void TVuvAdidForm::WMMEASUREITEM(TMessage& Message) {
   // Framework items measure themselves through their handlers (the form skin's or the
   // application's); the application's own Win32 items are its business.
   const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
-  if (OthersDrawItem(FForm, m->itemData, m->itemID, skinnedBar)) {
+  const TItemPainter painter = ItemPainter(FForm, m->itemData, m->itemID, skinnedBar);
+  if (painter.Others) {
     Default(Message);
     return;
   }
-  WMMEASUREITEMH(Message);
+  if (!painter.Item) {
+    WMMEASUREITEMH(Message);
+    return;
+  }
+  TWindowDC dc(FHandle);
+  TBorrowedCanvas canvas(dc.Get());
+  int width = 0, height = 0;
+  MeasureItem(painter.Item, canvas.Get(), width, height);
+  m->itemWidth = static_cast<UINT>(std::max(width, 0));
+  m->itemHeight = static_cast<UINT>(std::max(height, 0));
+  Message.Result = 1;
 }
 
 void TVuvAdidForm::WMMEASUREITEMH(TMessage& Message) {
@@ -217,11 +234,20 @@ void TVuvAdidForm::WMDRAWITEM(TMessage& Message) {
     return;
   }
   const bool skinnedBar = FSkinData && FSkinData->SkinControls.Contains(xcMainMenu);
-  if (FForm && OthersDrawItem(FForm, d->itemData, d->itemID, skinnedBar)) {
+  const TItemPainter painter =
+      FForm ? ItemPainter(FForm, d->itemData, d->itemID, skinnedBar) : TItemPainter{};
+  if (painter.Others) {
     Default(Message);
     return;
   }
-  WMDrawMenuitemH(Message);
+  if (!painter.Item) {
+    WMDrawMenuitemH(Message);
+    return;
+  }
+  // The item itself: its picture, caption and shortcut as the framework holds them.
+  TBorrowedCanvas canvas(d->hDC);
+  DrawMenuItem(painter.Item, canvas.Get(), d->rcItem, (d->itemState & ODS_SELECTED) != 0);
+  Message.Result = 1;
 }
 
 void TVuvAdidForm::WMDrawMenuitemH(TMessage& Message) {
@@ -360,18 +386,37 @@ void TVuvAdidForm::DrawMenuCaption(TCanvas* Canvas, const RECT& Rect) {
   DrawTransparentPart(Canvas->Handle(), Rect.left, Rect.top, w, h, &strip, 0, 0, SkinKeyColor);
 }
 
+bool TVuvAdidForm::ItemRightToLeft(TMenuItem* Item) const {
+  if (TMenu* menu = Item->GetParentMenu()) {
+    if (FMenuBar && menu == FMenuBar->FMenu) return FMenuBar->RightToLeft();
+    return menu->IsRightToLeft();
+  }
+  return FMenuBar && FMenuBar->RightToLeft();
+}
+
 void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect) {
   const WideString text = AnsiToWide(Item->Caption());
   TImageList* images = Item->GetImageList();
   int glyph = images ? images->Width() : 16;
   if (Item->Checked()) glyph = std::max(glyph, 16);
   const int itemHeight = Rect.bottom - Rect.top;
-  RECT box{Rect.left + 1 + ItemLeftMargin(FSkinData), Rect.top + 1, 0, 0};
-  box.right = box.left + glyph;
+  // Right to left, the glyph column is at the right end, the text reads from the right and
+  // the shortcut stands at the left.
+  const bool rtl = ItemRightToLeft(Item);
+  RECT box{};
+  if (rtl) {
+    box.right = Rect.right - 1 - ItemLeftMargin(FSkinData);
+    box.left = box.right - glyph;
+  } else {
+    box.left = Rect.left + 1 + ItemLeftMargin(FSkinData);
+    box.right = box.left + glyph;
+  }
+  box.top = Rect.top + 1;
   box.bottom = box.top + glyph;
   HDC dc = Canvas->Handle();
   if (Item->IsLine()) {
-    box = RECT{0, Rect.top, 0, Rect.top};
+    const int x = rtl ? Rect.right : 0;
+    box = RECT{x, Rect.top, x, Rect.top};
   } else if (images && Item->ImageIndex() >= 0 && Item->ImageIndex() < images->Count()) {
     if (Item->Checked()) {
       // A checked picture sits on a dithered face in a sunken box.
@@ -382,15 +427,38 @@ void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected,
       pattern.Canvas()->SetPixel(0, 1, clBtnHighlight);
       TOwnedBrush brush(CreatePatternBrush(pattern.Handle()));
       FillRect(dc, &box, brush.Get());
-      box.top = Rect.top + (itemHeight - 16) / 2;
+      if (!rtl) box.top = Rect.top + (itemHeight - 16) / 2;
       DrawEdge(dc, &box, BDR_SUNKENOUTER, BF_RECT);
-    } else {
+    } else if (!rtl) {
       box.top = Rect.top + (itemHeight - images->Height()) / 2;
     }
     images->Draw(Canvas, box.left, box.top, Item->ImageIndex(), Item->Enabled());
   } else if (Item->Checked()) {
-    const RECT mark{box.left + 1, Rect.top + 1, box.left + 1 + glyph, Rect.bottom + 1};
+    RECT mark{box.left + 1, Rect.top + 1, box.left + 1 + glyph, Rect.bottom + 1};
+    if (rtl) {
+      mark = box;
+      OffsetRect(&mark, 1, 1);
+    }
     DrawMenuMark(dc, mark, ColorToRGB(clBtnText), Item->RadioItem());
+  }
+  const bool shortcut = Item->ShortCut() && !Item->IsLine();
+  const WideString shortcutText = shortcut ? AnsiToWide(ShortCutToText(Item->ShortCut())) : L"";
+  if (rtl) {
+    const RECT textBox{Rect.left + 1, Rect.top, box.left - 3, Rect.bottom};
+    RECT measured = textBox;
+    DoDrawText(Item, Canvas,
+               DT_RTLREADING | DT_CALCRECT | DT_NOCLIP | DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT,
+               Selected, measured, text);
+    OffsetRect(&measured, 0, (itemHeight - (measured.bottom - measured.top)) / 2);
+    measured.left = textBox.left;
+    measured.right = textBox.right;
+    DoDrawText(Item, Canvas, DT_RTLREADING | DT_EXPANDTABS | DT_SINGLELINE | DT_RIGHT, Selected,
+               measured, text);
+    if (shortcut) {
+      RECT at{textBox.left + 10, measured.top, textBox.right, measured.bottom};
+      DoDrawText(Item, Canvas, 0, Selected, at, shortcutText);
+    }
+    return;
   }
   RECT textBox{box.right + 3, Rect.top, Rect.right - 1, Rect.bottom};
   RECT measured = textBox;
@@ -399,10 +467,9 @@ void TVuvAdidForm::DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected,
   const int shift = (itemHeight - (measured.bottom - measured.top)) / 2;
   OffsetRect(&measured, 0, shift);
   DoDrawText(Item, Canvas, DT_EXPANDTABS | DT_SINGLELINE, Selected, measured, text);
-  if (Item->ShortCut() && !Item->IsLine()) {
-    RECT shortcut{measured.right, measured.top, Rect.right - 11, measured.bottom};
-    DoDrawText(Item, Canvas, DT_RIGHT | DT_SINGLELINE, Selected, shortcut,
-               AnsiToWide(ShortCutToText(Item->ShortCut())));
+  if (shortcut) {
+    RECT at{measured.right, measured.top, Rect.right - 11, measured.bottom};
+    DoDrawText(Item, Canvas, DT_RIGHT | DT_SINGLELINE, Selected, at, shortcutText);
   }
 }
 

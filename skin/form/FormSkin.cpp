@@ -1,5 +1,6 @@
 // The form skin's life: construction, classification of its window, border sizes, resizing for
 // the skinned frame and the style bits it toggles.
+#include <algorithm>
 #include <cstring>
 
 #include "FormManagerLink.h"
@@ -70,6 +71,12 @@ TVuvAdidForm::~TVuvAdidForm() {
 
 void TVuvAdidForm::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  FToolbarMenus.erase(std::remove(FToolbarMenus.begin(), FToolbarMenus.end(), AComponent),
+                      FToolbarMenus.end());
+  FToolbarOwnerDrawn.erase(
+      std::remove(FToolbarOwnerDrawn.begin(), FToolbarOwnerDrawn.end(), AComponent),
+      FToolbarOwnerDrawn.end());
 }
 
 // ---------------------------------------------------------------------------------------------

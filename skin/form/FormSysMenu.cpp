@@ -2,6 +2,7 @@
 // shown, so the skin manager can paint it like every other menu; and the one check every
 // close path goes through.
 #include "FormManagerLink.h"
+#include "ImgList.h"
 #include "Platform.h"
 #include "Vuvadidform.h"
 
@@ -16,6 +17,27 @@ constexpr int kImageRestore = 0, kImageMaximize = 1, kImageMinimize = 2, kImageC
 bool OldPlatform() {
   TPlatformVersion v = PlatformVersion();
   return !v.NT || v.Major < 5;
+}
+
+// The skin data's system-menu glyphs as a framework image list owned by Popup, for its items'
+// ImageIndex; nullptr when the skin data has none.
+TImageList* SysMenuImages(TSkinData* Data, TPopupMenu* Popup) {
+  HIMAGELIST source = Data ? Data->MenuImages.Get() : nullptr;
+  if (!source) return nullptr;
+  const int count = ImageList_GetImageCount(source);
+  int w = 0, h = 0;
+  if (count <= 0 || !ImageList_GetIconSize(source, &w, &h) || w <= 0 || h <= 0) return nullptr;
+  // Drawn through their masks onto the key colour, which becomes the new list's mask again.
+  TBitmap strip(w * count, h);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(RECT{0, 0, w * count, h});
+  HDC dc = strip.Canvas()->Handle();
+  for (int i = 0; i < count; ++i) ImageList_Draw(source, i, dc, i * w, 0, ILD_TRANSPARENT);
+  auto* images = new TImageList(Popup);
+  images->SetWidth(w);
+  images->SetHeight(h);
+  images->AddMasked(&strip, clFuchsia);
+  return images;
 }
 
 }  // namespace
@@ -94,6 +116,8 @@ void TVuvAdidForm::CreateSysmenu2() {
   auto popup = std::make_unique<TPopupMenu>(nullptr);
   popup->SetTag(kSysMenuTag);
   popup->SetOwnerDraw(SkinsSystemMenu());
+  // Pictures only where the items are the skin's: otherwise the system draws the copy.
+  if (SkinsSystemMenu()) popup->SetImages(SysMenuImages(FSkinData, popup.get()));
   const int count = GetMenuItemCount(system);
   for (int i = 0; i < count; ++i) {
     char text[80] = {};
@@ -144,6 +168,7 @@ void TVuvAdidForm::CreateSysmenu() {
   FSysMenuPopup = std::make_unique<TPopupMenu>(nullptr);
   FSysMenuPopup->SetTag(kSysMenuTag);
   FSysMenuPopup->SetOwnerDraw(SkinsSystemMenu());
+  if (SkinsSystemMenu()) FSysMenuPopup->SetImages(SysMenuImages(FSkinData, FSysMenuPopup.get()));
   AddSysMenuitem(" Restore ", kImageRestore);
   if (FFormIcons.Contains(sbiMax)) AddSysMenuitem(" Maximize ", kImageMaximize);
   if (FFormIcons.Contains(sbiMin)) AddSysMenuitem(" Minimize ", kImageMinimize);

@@ -605,8 +605,10 @@ void TVuvAdidForm::WinMDIProc(TMessage& Message) {
     case WM_MDIDESTROY:
       DefaultMDI(Message);
       if (FSkinFrame && manager) manager->SetMDIMax(MDIChildMax());
-      if (FMenuBar && !SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, 0))
+      if (FMenuBar && !SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, 0)) {
         FSkinData->MenuUpdate = FMenuUpdate != 0;
+        FMenuBar->UpdataBtn();
+      }
       return;
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -615,7 +617,12 @@ void TVuvAdidForm::WinMDIProc(TMessage& Message) {
       return;
     case WM_MDISETMENU:
       DefaultMDI(Message);
-      if (FSkinFrame && FMenuBar) SetMenu(FHandle, nullptr);
+      if (FSkinFrame && FMenuBar) {
+        // The bar shows the new frame menu; the system draws none.
+        if (Message.WParam) FMenuBar->UpdataBtn2();
+        SetMenu(FHandle, nullptr);
+        RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      }
       return;
     case CN_SkinMdiUpdate:
       RedrawWindow(FHandle, nullptr, nullptr,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "ComCtrls.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -106,6 +107,8 @@ class TVuvAdidMenu : public TComponent {
 
   // Rebuilds the buttons from the window's menu (or the kept one) and takes it off the window.
   void UpdataBtn();
+  // Rebuilds the buttons from the menu the MDI client has just put on the frame window.
+  void UpdataBtn2();
   // Places the buttons without drawing.
   void SetMenuRect();
   // Paints the strip (window coordinates) on DC.
@@ -115,6 +118,11 @@ class TVuvAdidMenu : public TComponent {
   TMenuBtn* Button(int Index) const;
   // The enabled, visible entry whose caption marks Key as its accelerator, or nullptr.
   TMenuBtn* FindButtonFromAccel(wchar_t Key) const;
+  // The bar is laid out from its right end (a right-to-left window or menu).
+  bool RightToLeft() const;
+  // Where captions must end (window x): before the buttons of a maximised MDI child standing
+  // in the strip; INT_MAX when none stand there.
+  int MenuStripEnd() const;
 
   std::vector<std::unique_ptr<TMenuBtn>> FButtons;
   TMenu* FMenu = nullptr;
@@ -130,6 +138,8 @@ class TVuvAdidMenu : public TComponent {
   // Places the buttons in Strip (window coordinates), drawing their captions on Canvas
   // (strip coordinates) when it is given.
   void Layout(const RECT& Strip, TCanvas* Canvas);
+  // The buttons from FMenuHandle; the menu leaves the window.
+  void Rebuild();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -281,8 +291,24 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void DefaultMenuItem(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
   void DrawMenuCaption(TCanvas* Canvas, const RECT& Rect);
   void DrawItemText(TMenuItem* Item, TCanvas* Canvas, bool Selected, const RECT& Rect);
+  // The item's menu reads from the right (an item of no menu follows the menu bar).
+  bool ItemRightToLeft(TMenuItem* Item) const;
   void DoDrawText(TMenuItem* Item, TCanvas* Canvas, UINT Flags, bool Selected, RECT& Rect,
                   WideString Text);
+
+  // --- Tool bars (FormToolBar.cpp)
+  // The custom-draw handlers put on skinned tool bars: the bar's background from the skin's
+  // [Toolbar] picture, the buttons' faces from [Buttons].
+  void ToolBarDrawBackground(TToolBar* Sender, const TRect& ARect, bool& DefaultDraw);
+  void ToolBarDrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
+                         bool& DefaultDraw);
+  // Puts both handlers on the bar's empty events, or takes only the form skin's own off.
+  void InitToolBar(TToolBar* Bar, bool Skin);
+  // InitToolbarMenu for Item, its menu owner-drawn, both remembered so that unskinning gives
+  // them back.
+  void SkinToolbarMenu(TMenuItem* Item);
+  // Takes the handlers off every item SkinToolbarMenu skinned.
+  void ReleaseToolbarMenus();
 
   // --- Menu bar and menu loop (FormMenuBar.cpp, FormMenuBarLoop.cpp)
   // Makes the menu bar when the frame is skinned and the window has a menu.
@@ -413,6 +439,10 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   String FFormName;
 
  private:
+  // Tool bar menu items whose handlers are the form skin's (freed ones drop out).
+  std::vector<TMenuItem*> FToolbarMenus;
+  // Their menus the form skin made owner-drawn, plain again on unskinning.
+  std::vector<TMenu*> FToolbarOwnerDrawn;
   // The standard frame was measured (GetBorderSize): unskinning can give its size back.
   uint8_t FFrameChanged = 0;
 

@@ -46,8 +46,8 @@ constexpr PositionTables kPos = MakePositionTables();
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
-// Levels of the code tree that symbol coding takes at once. Six levels hold
-// a path of root, six positions and the closing 0 in eight entries. No code
+// Levels of the code tree that decoding takes at once. Six levels hold a
+// path of root, six positions and the closing 0 in eight entries. No code
 // is longer than 21 bits: a tree with the sibling property and a leaf at
 // depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
 constexpr int kTopBits = 6;
@@ -55,6 +55,10 @@ constexpr int kTopBits = 6;
 // The root's parent in walks up the tree. Its count is 0 and the one after
 // it too, so that the swap test stops every walk there.
 constexpr int kAboveRoot = TLZH::T + 1;
+
+// Strings inside a match at least this long are inserted with a walk that
+// branches on each direction (see InsertNode).
+constexpr int kLongMatch = 20;
 
 // Input is read in blocks of this size (the block procedures' count is 16-bit).
 constexpr std::uint16_t kBlock = 32768;
@@ -66,6 +70,27 @@ constexpr int kHistory = TLZH::N;
 // Slack after a buffer for wide loads and stores that run past its end (a
 // match of up to 60 bytes is copied in pieces of up to 32).
 constexpr int kSlack = 128;
+
+// Patterns of a repeat of d < 8 bytes in a little-endian 64-bit word: the
+// period's bytes (mask) times spread put them at every multiple of d, and
+// step is the largest such multiple within 8 bytes.
+struct ShortRepeat {
+  std::uint64_t mask;
+  std::uint64_t spread;
+  int step;
+};
+
+constexpr std::array<ShortRepeat, 8> MakeShortRepeats() {
+  std::array<ShortRepeat, 8> t{};
+  for (int d = 1; d < 8; ++d) {
+    t[d].mask = (std::uint64_t{1} << (8 * d)) - 1;
+    for (int at = 0; at < 8; at += d) t[d].spread |= std::uint64_t{1} << (8 * at);
+    t[d].step = 8 - 8 % d;
+  }
+  return t;
+}
+
+constexpr std::array<ShortRepeat, 8> kShortRepeat = MakeShortRepeats();
 
 // Compilers turn both into one load or store and a byte swap.
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
@@ -111,39 +136,47 @@ struct TLZH::State {
   // The ring, its 59-byte mirror, and slack so that matching may load 16
   // bytes at a time past the mirror (the slack never changes a result).
   std::uint8_t text[N + F - 1 + 16];
-  std::int16_t lson[N + 1];
-  std::int16_t dad[N + 1];
-  std::int16_t rson[N + 257];
+  // Search trees: the left and right child of node n at 2n and 2n + 1, so
+  // that one load fetches both and the walk picks one without a branch.
+  // Nodes N + 1 + c are the roots (only their right child is used).
+  std::uint16_t sons[2 * (N + 257)];
+  std::uint16_t dad[N + 1];
   // freq[T] is the sentinel; the padding after it keeps wide scans inside
   // and holds the counts of kAboveRoot.
   std::uint16_t freq[T + 1 + 16];
   std::int16_t prnt[T + N_CHAR];
   std::int16_t son[T];
-  // The nodes of the last symbol's code for update, leaf first, then up to
-  // the root and kAboveRoot (a code is at most 21 bits: see kTopBits).
+  // The nodes of the last decoded symbol's code for update, leaf first,
+  // then up to the root and kAboveRoot (a code is at most 21 bits: see
+  // kTopBits).
   std::uint16_t path[64];
-  // The top kTopBits levels of the tree, walked once for many symbols.
+  // The top kTopBits levels of the tree, walked once for many decoded
+  // symbols.
   // Valid while topBuilt equals topGen; a swap that moves the sons of a
   // position above that depth, and every rebuild, bump topGen.
   std::uint32_t topGen;
   std::uint32_t topBuilt;
   // topGen for the positions above depth kTopBits (root at depth 0).
   std::uint32_t topStamp[T];
-  // For those positions: their code (bits << 8 | length) and their path
-  // up to the root (the position first, then its parents, R, kAboveRoot).
-  std::uint32_t topCode[T];
-  std::uint16_t topUp[T][8];
   // For every kTopBits-bit prefix of a code, the positions it walks from
   // the root, deepest first at the lowest address, ending R and kAboveRoot
   // at the top, and how many positions below the root that is.
   std::uint16_t topWalk[1 << kTopBits][8];
   std::uint8_t topUsed[1 << kTopBits];
+  // While packing, the code of every position (bits << 8 | length), kept
+  // up to date: a swap moves the sons of two positions, so only the codes
+  // below them change, and a leaf's symbol takes the code of its position
+  // without a walk up the tree.
+  bool coding;
+  std::uint32_t code[T];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
   int putlen;
   std::uint32_t textsize;
   std::uint32_t codesize;
   std::int16_t match_position;
   std::int16_t match_length;
+  // The node the last insertion replaced, NIL when it added one.
+  std::size_t replaced;
 
   std::uint8_t inbuf[kBlock + 8];
   int inpos;
@@ -305,10 +338,38 @@ void TLZH::StartHuff() {
   s.freq[kAboveRoot] = s.freq[kAboveRoot + 1] = 0;
   s.prnt[R] = kAboveRoot;
   s.topGen = s.topBuilt + 1;
+  if (s.coding) {
+    s.code[R] = 0;
+    CodeBelow(R);
+  }
+}
+
+// The codes of the positions below x, from the code of x.
+void TLZH::CodeBelow(std::size_t x) {
+  State& s = *FState;
+  const auto* const son = reinterpret_cast<const std::uint16_t*>(s.son);
+  // Each position pushed has both sons pushed in its place: at most one
+  // pending brother per level.
+  std::size_t stack[64];
+  int n = 0;
+  for (;;) {
+    const std::size_t c = son[x];
+    if (c < T) {
+      // One more bit, 0 for the first son.
+      const std::uint32_t code = (s.code[x] & ~0xFFu) << 1 | ((s.code[x] & 0xFF) + 1);
+      s.code[c] = code;
+      s.code[c + 1] = code | 1u << 8;
+      stack[n++] = c + 1;
+      x = c;
+      continue;
+    }
+    if (n == 0) return;
+    x = stack[--n];
+  }
 }
 
 // Walks the top levels of the tree from the root, stamping each position
-// there and noting its code and path, and fills the prefix table.
+// there, and fills the prefix table.
 void TLZH::BuildTop() {
   State& s = *FState;
   const std::uint32_t gen = s.topGen;
@@ -337,8 +398,6 @@ void TLZH::BuildTop() {
     const Visit v = stack[--top];
     down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
     s.topStamp[v.pos] = gen;
-    s.topCode[v.pos] = v.code << 8 | static_cast<unsigned>(v.depth);
-    std::memcpy(s.topUp[v.pos], down + 6 - v.depth, sizeof s.topUp[v.pos]);
     const int child = s.son[v.pos];
     if (child >= T) {
       fill(v.code, v.depth);
@@ -369,9 +428,8 @@ void TLZH::reconst() {
   for (int i = 0, jj = N_CHAR; jj < T; i += 2, ++jj) {
     const unsigned f = static_cast<unsigned>(s.freq[i]) + s.freq[i + 1];
     s.freq[jj] = static_cast<std::uint16_t>(f);
-    int k = jj - 1;
-    while (f < s.freq[k]) --k;
-    ++k;
+    // After the last node of a frequency up to f; those below jj are sorted.
+    const int k = static_cast<int>(std::upper_bound(s.freq, s.freq + jj, f) - s.freq);
     const std::size_t moved = static_cast<std::size_t>(jj - k);
     std::memmove(&s.freq[k + 1], &s.freq[k], moved * sizeof s.freq[0]);
     s.freq[k] = static_cast<std::uint16_t>(f);
@@ -384,6 +442,10 @@ void TLZH::reconst() {
     if (k < T) s.prnt[k + 1] = static_cast<std::int16_t>(i);
   }
   ++s.topGen;
+  if (s.coding) {
+    s.code[R] = 0;
+    CodeBelow(R);
+  }
 }
 
 // The swap that keeps the sibling order when c has overtaken the nodes after
@@ -394,8 +456,13 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
-  // Sons move: the top levels change when either position is among them.
-  if ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) ++s.topGen;
+  // Sons move: the decoder's top levels change when either position is
+  // among them, unless both are leaves (its table holds positions, and
+  // their sons are read as it is used); the encoder's codes change below
+  // both (done after).
+  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+      ((son[c] < T) | (son[l] < T)))
+    ++s.topGen;
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -407,6 +474,10 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  if (s.coding) {
+    CodeBelow(static_cast<std::size_t>(c));
+    CodeBelow(static_cast<std::size_t>(l));
+  }
   return l;
 }
 
@@ -437,6 +508,15 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
       }
     }
   }
+  UpdateFrom(c);
+}
+
+// The walk of an update by the parent links, from node c up.
+inline void TLZH::UpdateFrom(std::size_t c) {
+  State& s = *FState;
+  std::uint16_t* const freq = s.freq;
+  // Node numbers are never negative: unsigned, they index without widening.
+  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
   for (;; c = prnt[c]) {
     const unsigned k = ++freq[c];
     if (k > freq[c + 1]) {
@@ -451,30 +531,15 @@ inline void TLZH::update(int symbol, const std::uint16_t* path) {
 
 void TLZH::EncodeChar(unsigned c) {
   State& s = *FState;
-  if (s.topBuilt != s.topGen) BuildTop();
-  // Leaf to root; the bit nearest the root is sent first, so each step's
-  // bit goes above the ones collected before it. The nodes are kept for
-  // update, leaf first; the top levels come from their table.
-  std::uint16_t* path = s.path;
-  std::uint32_t code = 0;
-  int length = 0;
-  // Node numbers are never negative: unsigned, they index without widening.
-  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const std::uint32_t gen = s.topGen;
-  std::size_t k = prnt[c + T];
-  while (s.topStamp[k] != gen) {
-    *path++ = static_cast<std::uint16_t>(k);
-    code |= static_cast<std::uint32_t>(k & 1) << length;
-    ++length;
-    k = prnt[k];
+  const auto leaf = static_cast<std::uint16_t>(s.prnt[c + T]);
+  const std::uint32_t code = s.code[leaf];
+  PutBits(static_cast<int>(code & 0xFF), code >> 8);
+  if (s.freq[R] == MAX_FREQ) {
+    reconst();
+    UpdateFrom(static_cast<std::uint16_t>(s.prnt[c + T]));
+  } else {
+    UpdateFrom(leaf);
   }
-  std::memcpy(path, s.topUp[k], sizeof s.topUp[k]);
-  const std::uint32_t top = s.topCode[k];
-  code |= (top >> 8) << length;
-  length += static_cast<int>(top & 0xFF);
-  if (length > 32) throw ElzhException("LZH : code tree too deep");
-  PutBits(length, code);
-  update(static_cast<int>(c), s.path);
 }
 
 void TLZH::EncodePosition(unsigned c) {
@@ -532,7 +597,7 @@ inline int TLZH::DecodePosition(BitInput& in) {
 
 void TLZH::InitTree() {
   State& s = *FState;
-  for (int i = N + 1; i <= N + 256; ++i) s.rson[i] = NIL;
+  for (int i = N + 1; i <= N + 256; ++i) s.sons[2 * i + 1] = NIL;
   for (int i = 0; i < N; ++i) s.dad[i] = NIL;
 }
 
@@ -560,23 +625,35 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 #endif
 }
 
+// Whether the F bytes at a and b are the same. Reads 64 bytes from each.
+inline bool SameString(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+  const auto equalMask = [&](int at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+  };
+  const std::uint64_t equal = equalMask(0) | (static_cast<std::uint64_t>(equalMask(16)) << 16) |
+                              (static_cast<std::uint64_t>(equalMask(32)) << 32) |
+                              (static_cast<std::uint64_t>(equalMask(48)) << 48);
+  return (~equal & ((std::uint64_t{1} << F) - 1)) == 0;
+#else
+  return std::memcmp(a, b, F) == 0;
+#endif
+}
+
 }  // namespace
 
 // Only the insertion just before a string is coded needs the longest match:
 // the others only keep the tree.
-template <bool kMatch>
+template <bool kMatch, bool kRepeat>
 void TLZH::InsertNode(int r) {
   State& s = *FState;
   const std::uint8_t* const text = s.text;
   const std::uint8_t* const key = text + r;
-  std::int16_t* const lson = s.lson;
-  std::int16_t* const rson = s.rson;
-  int p = N + 1 + key[0];
-  // Node numbers are never negative: unsigned, they index without widening.
-  auto* const lsonU = reinterpret_cast<std::uint16_t*>(lson);
-  auto* const rsonU = reinterpret_cast<std::uint16_t*>(rson);
-  std::uint16_t* child = &rsonU[p];
-  lson[r] = rson[r] = NIL;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
+  sons[2 * r] = sons[2 * r + 1] = NIL;
   // The best match as one number, length above nearness (4096 less the
   // distance back): a longer match, or as long and nearer, is larger. It
   // starts above every match of THRESHOLD bytes or fewer.
@@ -597,75 +674,140 @@ void TLZH::InsertNode(int r) {
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
-  for (;;) {
-    const std::size_t q = *child;
-    if (q == NIL) {
-      *child = static_cast<std::uint16_t>(r);
-      s.dad[r] = static_cast<std::int16_t>(p);
-      finish();
-      return;
+  // Node numbers are never negative: unsigned, they index without widening.
+  std::size_t p = N + 1 + key[0];
+  if constexpr (!kRepeat) {
+    unsigned right = 1;
+    for (;;) {
+      // Both children at once; the direction picks one by a shift, so that
+      // an unforeseeable direction costs no mispredicted branch.
+      std::uint32_t pair;
+      std::memcpy(&pair, sons + 2 * p, sizeof pair);
+      const std::size_t q = (pair >> (right * 16)) & 0xFFFF;
+      if (q == NIL) {
+        sons[2 * p + right] = static_cast<std::uint16_t>(r);
+        dad[r] = static_cast<std::uint16_t>(p);
+        finish();
+        return;
+      }
+      p = q;
+      const std::uint64_t other = LoadBigEndian64(text + q + 1);
+      if (head != other) {
+        // Differing within 8 bytes: never a full match. The low bit keeps
+        // the count defined without changing it.
+        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        // Right unless the new string is smaller.
+        right = head > other;
+        continue;
+      }
+      const int i = FirstDifference(key, text + p);
+      consider(static_cast<unsigned>(i), q);
+      if (i >= F) break;
+      right = key[i] >= text[p + i];
     }
-    p = static_cast<int>(q);
-    const std::uint64_t other = LoadBigEndian64(text + q + 1);
-    if (head != other) {
-      // Differing within 8 bytes: never a full match. The low bit keeps
-      // the count defined without changing it.
-      if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
-      // Left when the new string is smaller. A branch, not a select: on
-      // data with long repeats it is guessed right and the next load need
-      // not wait for the compare.
-      child = (head > other ? rsonU : lsonU) + q;
-      continue;
+  } else {
+    // Inside a long repeat the walk follows the one made for the first
+    // copy: a branch on the direction is guessed right, and the next load
+    // need not wait for the compare.
+    std::uint16_t* const lsonU = sons;
+    std::uint16_t* const rsonU = sons + 1;
+    std::uint16_t* child = rsonU + 2 * p;
+    for (;;) {
+      const std::size_t q = *child;
+      if (q == NIL) {
+        *child = static_cast<std::uint16_t>(r);
+        dad[r] = static_cast<std::uint16_t>(p);
+        finish();
+        return;
+      }
+      p = q;
+      const std::uint64_t other = LoadBigEndian64(text + q + 1);
+      if (head != other) {
+        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        child = (head > other ? rsonU : lsonU) + 2 * q;
+        continue;
+      }
+      const int i = FirstDifference(key, text + p);
+      consider(static_cast<unsigned>(i), q);
+      if (i >= F) break;
+      child = (key[i] >= text[p + i] ? rsonU : lsonU) + 2 * q;
     }
-    const int i = FirstDifference(key, text + p);
-    consider(static_cast<unsigned>(i), q);
-    if (i >= F) break;
-    child = (key[i] >= text[p + i] ? rsonU : lsonU) + q;
   }
   finish();
-  // A full-length match: r takes p's place and p leaves the tree.
-  std::int16_t* const dad = s.dad;
-  dad[r] = dad[p];
-  lson[r] = lson[p];
-  rson[r] = rson[p];
-  dad[lson[p]] = static_cast<std::int16_t>(r);
-  dad[rson[p]] = static_cast<std::int16_t>(r);
-  if (rson[dad[p]] == p)
-    rson[dad[p]] = static_cast<std::int16_t>(r);
-  else
-    lson[dad[p]] = static_cast<std::int16_t>(r);
+  ReplaceNode(p, r);
+}
+
+// A full-length match: r takes p's place and p leaves the tree.
+void TLZH::ReplaceNode(std::size_t p, int r) {
+  State& s = *FState;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
+  const std::size_t up = dad[p];
+  dad[r] = static_cast<std::uint16_t>(up);
+  sons[2 * r] = sons[2 * p];
+  sons[2 * r + 1] = sons[2 * p + 1];
+  dad[sons[2 * p]] = static_cast<std::uint16_t>(r);
+  dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(r);
+  sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(r);
   dad[p] = NIL;
+  s.replaced = p;
+}
+
+// The string at r into its tree; `coded` when its match is coded next,
+// `repeat` while it lies inside a long match.
+void TLZH::InsertString(int r, bool coded, bool repeat, int distance) {
+  State& s = *FState;
+  // In repeated data the string at r is often the whole F bytes of one in
+  // the tree: of the one after the node the last string replaced, or of
+  // the one the current match copies. The keys of a tree are distinct (an
+  // equal string replaces the one it meets), so the walk would end at that
+  // node and r would take its place, and its match is the longest there
+  // is: all of it without a walk.
+  const auto take = [&](std::size_t m) {
+    if (s.dad[m] == NIL || !SameString(s.text + r, s.text + m)) return false;
+    ReplaceNode(m, r);
+    if (coded) {
+      s.match_length = F;
+      s.match_position =
+          static_cast<std::int16_t>(((static_cast<std::size_t>(r) - m) & (N - 1)) - 1);
+    }
+    return true;
+  };
+  if (s.replaced != NIL && take((s.replaced + 1) & (N - 1))) return;
+  if (repeat && take(static_cast<std::size_t>((r - distance) & (N - 1)))) return;
+  s.replaced = NIL;
+  if (coded)
+    repeat ? InsertNode<true, true>(r) : InsertNode<true, false>(r);
+  else
+    repeat ? InsertNode<false, true>(r) : InsertNode<false, false>(r);
 }
 
 void TLZH::DeleteNode(int p) {
   State& s = *FState;
-  std::int16_t* const dad = s.dad;
-  std::int16_t* const lson = s.lson;
-  std::int16_t* const rson = s.rson;
+  auto* const sons = s.sons;
+  std::uint16_t* const dad = s.dad;
   if (dad[p] == NIL) return;
-  int q;
-  if (rson[p] == NIL) {
-    q = lson[p];
-  } else if (lson[p] == NIL) {
-    q = rson[p];
+  std::size_t q;
+  if (sons[2 * p + 1] == NIL) {
+    q = sons[2 * p];
+  } else if (sons[2 * p] == NIL) {
+    q = sons[2 * p + 1];
   } else {
-    q = lson[p];
-    if (rson[q] != NIL) {
-      do q = rson[q];
-      while (rson[q] != NIL);
-      rson[dad[q]] = lson[q];
-      dad[lson[q]] = dad[q];
-      lson[q] = lson[p];
-      dad[lson[p]] = static_cast<std::int16_t>(q);
+    q = sons[2 * p];
+    if (sons[2 * q + 1] != NIL) {
+      do q = sons[2 * q + 1];
+      while (sons[2 * q + 1] != NIL);
+      sons[2 * dad[q] + 1] = sons[2 * q];
+      dad[sons[2 * q]] = dad[q];
+      sons[2 * q] = sons[2 * p];
+      dad[sons[2 * p]] = static_cast<std::uint16_t>(q);
     }
-    rson[q] = rson[p];
-    dad[rson[p]] = static_cast<std::int16_t>(q);
+    sons[2 * q + 1] = sons[2 * p + 1];
+    dad[sons[2 * p + 1]] = static_cast<std::uint16_t>(q);
   }
-  dad[q] = dad[p];
-  if (rson[dad[p]] == p)
-    rson[dad[p]] = static_cast<std::int16_t>(q);
-  else
-    lson[dad[p]] = static_cast<std::int16_t>(q);
+  const std::size_t up = dad[p];
+  dad[q] = static_cast<std::uint16_t>(up);
+  sons[2 * up + (sons[2 * up + 1] == p)] = static_cast<std::uint16_t>(q);
   dad[p] = NIL;
 }
 
@@ -678,6 +820,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
   try {
     State& s = *FState;
     s.textsize = 0;
+    s.coding = true;
     StartHuff();
     InitTree();
     int sp = 0;
@@ -688,8 +831,8 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
       s.text[r + len] = static_cast<std::uint8_t>(c);
     s.textsize = static_cast<std::uint32_t>(len);
     if (len > 0) {
-      for (int i = 1; i <= F; ++i) InsertNode<false>(r - i);
-      InsertNode<true>(r);
+      for (int i = 1; i <= F; ++i) InsertNode<false, false>(r - i);
+      InsertNode<true, false>(r);
       while (len > 0) {
         if (s.match_length > len) s.match_length = static_cast<std::int16_t>(len);
         if (s.match_length <= THRESHOLD) {
@@ -700,6 +843,8 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           EncodePosition(static_cast<unsigned>(s.match_position));
         }
         const int last = s.match_length;
+        const bool repeat = last >= kLongMatch;
+        const int distance = s.match_position + 1;
         int i = 0;
         for (int c; i < last && (c = ReadByte()) >= 0; ++i) {
           DeleteNode(sp);
@@ -707,10 +852,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           if (sp < F - 1) s.text[sp + N] = static_cast<std::uint8_t>(c);
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
-          if (i + 1 < last)
-            InsertNode<false>(r);
-          else
-            InsertNode<true>(r);
+          InsertString(r, i + 1 == last, repeat, distance);
         }
         s.textsize += static_cast<std::uint32_t>(i);
         for (; i < last; ++i) {
@@ -718,10 +860,7 @@ void TLZH::LZHPack(std::uint32_t& bytesPacked, const TReadProc& read, const TWri
           sp = (sp + 1) & (N - 1);
           r = (r + 1) & (N - 1);
           if (--len == 0) break;
-          if (i + 1 < last)
-            InsertNode<false>(r);
-          else
-            InsertNode<true>(r);
+          InsertString(r, i + 1 == last, repeat, distance);
         }
       }
     }
@@ -769,13 +908,24 @@ void TLZH::LZHUnpack(std::uint32_t length, const TReadProc& read, const TWritePr
         // may store past the match into the slack, which later output
         // overwrites.
         for (int k = 0; k < j; k += 16) std::memcpy(out + k, from + k, 16);
-      } else {
-        // A short repeat: 32 bytes of the pattern, stored a whole number
-        // of periods apart (reading back fresh output would stall).
+      } else if (distance >= 8) {
+        // A short repeat: 16 bytes of the pattern, stored a period apart
+        // (reading back fresh output would stall). The second copy of the
+        // period's first bytes completes the first 16.
         std::uint8_t pattern[32];
-        for (int k = 0; k < 32; ++k) pattern[k] = k < distance ? from[k] : pattern[k - distance];
-        const int step = 32 - 32 % distance;
-        for (int k = 0; k < j; k += step) std::memcpy(out + k, pattern, 32);
+        std::memcpy(pattern, from, 16);
+        std::memcpy(pattern + distance, from, 16);
+        for (int k = 0; k < j; k += distance) std::memcpy(out + k, pattern, 16);
+      } else if constexpr (std::endian::native == std::endian::little) {
+        // A repeat of fewer than 8 bytes: 8 bytes of the pattern at once,
+        // stored a whole number of periods apart.
+        std::uint64_t bytes;
+        std::memcpy(&bytes, from, 8);
+        const ShortRepeat& rep = kShortRepeat[distance];
+        const std::uint64_t pattern = (bytes & rep.mask) * rep.spread;
+        for (int k = 0; k < j; k += rep.step) std::memcpy(out + k, &pattern, 8);
+      } else {
+        for (int k = 0; k < j; ++k) out[k] = from[k];
       }
       out += j;
       left -= static_cast<std::uint32_t>(j);

@@ -80,12 +80,16 @@ class TLZH : public TObject {
   void EndLZH() noexcept;
 
   void InitTree();
-  template <bool kMatch>
+  template <bool kMatch, bool kRepeat>
   void InsertNode(int r);
+  void InsertString(int r, bool coded, bool repeat, int distance);
+  void ReplaceNode(std::size_t p, int r);
   void DeleteNode(int p);
   void StartHuff();
   void reconst();
   void update(int symbol, const std::uint16_t* path);
+  void UpdateFrom(std::size_t c);
+  void CodeBelow(std::size_t x);
   int Promote(int c, unsigned k);
   void BuildTop();
   void EncodeChar(unsigned c);

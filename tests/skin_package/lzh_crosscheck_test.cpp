@@ -65,6 +65,22 @@ Bytes Runs() {
   return b;
 }
 
+// Random bytes with long copies from distances at both ends of the ring's
+// reach, so that long matches meet strings that have just left the ring or
+// have been replaced by a later equal one.
+Bytes FarRepeats(std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes b = Uniform(4200, seed, 256);
+  for (int k = 0; k < 60; ++k) {
+    const std::size_t distances[] = {1, 3, 60, 61, 4000, 4094, 4095, 4096, 4097};
+    const std::size_t back = distances[rng() % std::size(distances)];
+    const std::size_t len = 20 + rng() % 300;
+    for (std::size_t n = 0; n < len; ++n) b.push_back(b[b.size() - back]);
+    for (std::size_t n = rng() % 40; n > 0; --n) b.push_back(static_cast<std::uint8_t>(rng()));
+  }
+  return b;
+}
+
 // 24-bit rows with gradients, edges and dots, the stuff of skin pictures.
 Bytes Picture(int w, int h) {
   Bytes b;
@@ -102,6 +118,7 @@ std::vector<Case> Cases() {
       {"skewed, very long codes", Skewed(80000, 5, 0.7)},
       {"phrases", Phrases(150000, 6)},
       {"picture", Picture(300, 90)},
+      {"far repeats", FarRepeats(9)},
       {"zeros", Bytes(70000, 0)},
   };
   // Every length near the ends of the first look-ahead and the ring.

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "gallery_controls.h"
+#include "gallery_mdi.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     item->SetGroupIndex(1);
   }
   view->Items(3)->SetChecked(true);
+  AddItem(view, this, "-");
+  AddItem(view, this, "MD&I sample", MakeMethod<&TGalleryForm::MdiSampleClick>(this));
+  RightToLeftItem = AddItem(view, this, "&Right-to-left menus",
+                            MakeMethod<&TGalleryForm::RightToLeftClick>(this));
   TMenuItem* skin = AddItem(MainMenu1->Items(), this, "S&kin");
   AddItem(skin, this, "Skin &off / on", MakeMethod<&TGalleryForm::SkinToggleClick>(this));
   TMenuItem* disabled = AddItem(MainMenu1->Items(), this, "&Tools");
@@ -119,6 +124,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   TMenuItem* help = AddItem(MainMenu1->Items(), this, "&Help");
   AddItem(help, this, "&About", MakeMethod<&TGalleryForm::MessageBoxClick>(this));
   SetMenu(MainMenu1);
+  BuildToolBar();
 
   PopupMenu1 = new TPopupMenu(this);
   PopupMenu1->SetImages(MenuImages);
@@ -151,11 +157,12 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
 
   NameEdit = new TEdit(this);
   NameEdit->SetParent(this);
-  NameEdit->SetBounds(16, 60, 200, 22);
+  // Below the tool bar (about 44 pixels with its captions) and the button panel.
+  NameEdit->SetBounds(16, 104, 200, 22);
   NameEdit->SetText("An edit");
   SpeedButton1 = new TSpeedButton(this);
   SpeedButton1->SetParent(this);
-  SpeedButton1->SetBounds(224, 58, 26, 26);
+  SpeedButton1->SetBounds(224, 102, 26, 26);
   SpeedButton1->SetCaption("S");
 
   StatusLabel = new TLabel(this);
@@ -228,6 +235,22 @@ void TGalleryForm::CheckClick(TObject* Sender) {
   if (!item) return;
   item->SetChecked(item->RadioItem() || !item->Checked());
   SetStatus(item->Caption() + (item->Checked() ? " on" : " off"));
+}
+
+void TGalleryForm::MdiSampleClick(TObject*) {
+  SetStatus(OpenMdiSample() ? "Opened the MDI sample" : "The MDI sample could not be made");
+}
+
+void TGalleryForm::RightToLeftClick(TObject*) {
+  SetRightToLeftMenus(!RightToLeftItem->Checked());
+}
+
+void TGalleryForm::SetRightToLeftMenus(bool RightToLeft) {
+  const TBiDiMode mode = RightToLeft ? bdRightToLeft : bdLeftToRight;
+  RightToLeftItem->SetChecked(RightToLeft);
+  MainMenu1->SetBiDiMode(mode);
+  PopupMenu1->SetBiDiMode(mode);
+  SetStatus(RightToLeft ? "Menus read right to left" : "Menus read left to right");
 }
 
 void TGalleryForm::ExitClick(TObject*) {

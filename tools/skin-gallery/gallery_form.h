@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Buttons.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "ImgList.h"
@@ -18,6 +19,7 @@ class TGalleryForm : public TForm {
   TMainMenu* MainMenu1 = nullptr;
   TPopupMenu* PopupMenu1 = nullptr;
   TImageList* MenuImages = nullptr;
+  TMenuItem* RightToLeftItem = nullptr;
   TLabel* StatusLabel = nullptr;
   TPanel* ButtonPanel = nullptr;
   TButton* SecondFormButton = nullptr;
@@ -26,6 +28,11 @@ class TGalleryForm : public TForm {
   TButton* SkinToggleButton = nullptr;
   TEdit* NameEdit = nullptr;
   TSpeedButton* SpeedButton1 = nullptr;
+  // The tool bar under the menu bar (gallery_toolbar.cpp).
+  TToolBar* ToolBar1 = nullptr;
+  TImageList* ToolImages = nullptr;
+  TPopupMenu* RecentMenu = nullptr;
+  TMainMenu* ToolsMenu = nullptr;
 
   void SecondFormClick(TObject* Sender);
   void OpenFileClick(TObject* Sender);
@@ -35,14 +42,27 @@ class TGalleryForm : public TForm {
   // Check items toggle, radio items take the check of their group.
   void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
+  // Opens a plain Win32 MDI frame with a maximised child.
+  void MdiSampleClick(TObject* Sender);
+  // Switches the menu bar and the context menu between the two reading orders.
+  void RightToLeftClick(TObject* Sender);
+  void SetRightToLeftMenus(bool RightToLeft);
   void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void SkinChanged(TObject* Sender);
+  void RecentClick(TObject* Sender);
+  // Tool buttons without a command of their own report themselves in the status line.
+  void ToolStatusClick(TObject* Sender);
 
   // Opens the second form (non-modal) and returns it.
   TForm* OpenSecondForm();
   // Opens the controls page (non-modal) and returns it.
   TForm* OpenControlsPage();
   void SetStatus(const String& Text);
+  // Clicks some tool buttons and checks what they did (the self-test).
+  bool CheckToolBar();
+
+ private:
+  void BuildToolBar();
 };
 
 // The default skin stored in the program as the form-stream blob (4-byte count + package).

@@ -1,5 +1,5 @@
 // The boxes section: glyph buttons normal and disabled, a group box holding a label, a lowered
-// panel, and a status bar with a lowered, a raised and a flat panel.
+// panel, and a status bar with a lowered, a raised and a flat panel and one its handler draws.
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -36,6 +36,18 @@ TBitBtn* GlyphButton(TWinControl* Parent, const char* Caption, int Left, int Top
   return button;
 }
 
+// The owner-drawn panel: a small swatch and a word. The skinned bar asks for every panel.
+void DrawPanel(void*, TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect) {
+  if (Panel->Style() != psOwnerDraw) return;
+  TCanvas* canvas = StatusBar->Canvas();
+  const int side = Rect.bottom - Rect.top - 4;
+  canvas->Brush()->SetColor(static_cast<TColor>(RGB(40, 140, 40)));
+  canvas->FillRect(RECT{Rect.left + 2, Rect.top + 2, Rect.left + 2 + side, Rect.bottom - 2});
+  canvas->Brush()->SetStyle(bsClear);
+  RECT text{Rect.left + side + 6, Rect.top, Rect.right, Rect.bottom};
+  canvas->TextRect(text, text.left, text.top, "Drawn");
+}
+
 }  // namespace
 
 int AddBoxSection(TWinControl* Parent, int Left, int Top) {
@@ -67,12 +79,18 @@ int AddBoxSection(TWinControl* Parent, int Left, int Top) {
   const struct {
     const char* Text;
     TStatusPanelBevel Bevel;
-  } panels[] = {{"Lowered", pbLowered}, {"Raised", pbRaised}, {"Flat", pbNone}};
+    TStatusPanelStyle Style;
+  } panels[] = {{"Lowered", pbLowered, psText},
+                {"Raised", pbRaised, psText},
+                {"Flat", pbNone, psText},
+                {"", pbLowered, psOwnerDraw}};
   for (const auto& p : panels) {
     TStatusPanel* item = bar->Panels()->Add();
     item->SetText(p.Text);
     item->SetBevel(p.Bevel);
-    item->SetWidth(110);
+    item->SetStyle(p.Style);
+    item->SetWidth(84);
   }
+  bar->OnDrawPanel = TDrawPanelEvent::FromStub(&DrawPanel, nullptr);
   return 130;
 }

@@ -2,12 +2,14 @@
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
 //   skin-gallery --skin-off    starts with the skin switched off
+//   skin-gallery --rtl-menus   starts with the menus read right to left
+//   skin-gallery --mdi         also opens the MDI sample at start
 //   skin-gallery --open-menu   opens the File menu once the window is skinned (for pictures)
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
-//                              form and the controls page, and ends (exit code 0 when all went
-//                              as expected)
+//                              form, the controls page and the MDI sample, and ends (exit code
+//                              0 when all went as expected)
 #include <windows.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "Forms.h"
 #include "SkinManager.h"
 #include "gallery_form.h"
+#include "gallery_mdi.h"
 
 namespace {
 
@@ -30,15 +33,29 @@ bool PumpUntil(F Done, DWORD BoundMs = 10000) {
   return true;
 }
 
+TVuvAdidForm* SkinOf(HWND Window) {
+  TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(Window) : nullptr;
+  return skin && skin->FState == fsSkinned ? skin : nullptr;
+}
+
 bool Skinned(TWinControl* Form) {
-  TVuvAdidForm* skin = SkinManager ? SkinManager->FindSkinForm(Form->Handle()) : nullptr;
-  return skin && skin->FState == fsSkinned;
+  return SkinOf(Form->Handle()) != nullptr;
+}
+
+// The MDI sample's frame is skinned with a menu bar, its maximised child's buttons in it.
+bool MdiSampleSkinned(HWND Frame) {
+  TVuvAdidForm* skin = SkinOf(Frame);
+  if (!skin || !skin->FMenuBar || !skin->MDIChildMax()) return false;
+  for (auto& button : skin->FSysButtons)
+    if (button->FData->Visibility == 100 && button->FVisible) return true;
+  return false;
 }
 
 int SelfTest(TGalleryForm* Form) {
   Form->Show();
   SetForegroundWindow(Form->Handle());
   if (!PumpUntil([&] { return Skinned(Form); })) return 2;
+  if (!Form->CheckToolBar()) return 5;
   TForm* second = Form->OpenSecondForm();
   SetForegroundWindow(second->Handle());
   if (!PumpUntil([&] { return Skinned(second); })) return 3;
@@ -49,6 +66,9 @@ int SelfTest(TGalleryForm* Form) {
   if (!PumpUntil([&] { return Skinned(page); })) return 4;
   page->Close();
   delete page;
+  HWND mdi = OpenMdiSample();
+  if (!mdi || !PumpUntil([&] { return MdiSampleSkinned(mdi); })) return 6;
+  DestroyWindow(mdi);
   Form->Close();
   return 0;
 }
@@ -83,6 +103,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool openSystemMenu = CommandLine && std::strstr(CommandLine, "--open-system-menu");
   const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
   const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
+  const bool rightToLeft = CommandLine && std::strstr(CommandLine, "--rtl-menus");
+  const bool mdi = CommandLine && std::strstr(CommandLine, "--mdi");
   int result = 0;
   try {
     Application->Initialize();
@@ -90,6 +112,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     Application->SetMainForm(form);
     if (selfTest) return SelfTest(form);
     if (skinOff) form->SkinData1->SetActive(false);
+    if (rightToLeft) form->SetRightToLeftMenus(true);
+    if (mdi) {
+      form->Show();
+      OpenMdiSample();
+    }
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());

@@ -12,30 +12,13 @@
 #include "SkinMessages.h"
 #include "form_skin_fixture.h"
 #include "memory_dib.h"
+#include "menu_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
+using namespace menutest;
 
 namespace {
-
-constexpr COLORREF kActive = RGB(0, 90, 140), kInactive = RGB(150, 150, 160);
-constexpr COLORREF kBarText = RGB(250, 240, 0), kShadow = RGB(128, 100, 100);
-
-// A MenuBar image of two stacked 20 x 19 frames, solid active and inactive colours.
-void PutTestBar(TSkinData* Data) {
-  auto piece = std::make_unique<TDataSkinObject>("MenuBar");
-  piece->Margins = {2, 0, 2, 0};
-  piece->Tile = 1;
-  piece->FrameCount = 2;
-  piece->Bitmap->SetSize(20, 38);
-  HDC dc = piece->Bitmap->Canvas()->Handle();
-  for (int y = 0; y < 38; ++y)
-    for (int x = 0; x < 20; ++x) SetPixel(dc, x, y, y < 19 ? kActive : kInactive);
-  Data->MenuBar = std::move(piece);
-  Data->Colors[csMenuBarText] = kBarText;
-  Data->Colors[csButtonShadow] = kShadow;
-  Data->SkinControls = TSkinControlTypes{xcMainMenu};
-}
 
 struct Clicks {
   int File = 0, Help = 0, Open = 0;
@@ -44,126 +27,32 @@ struct Clicks {
   void OnOpen(TObject*) { ++Open; }
 };
 
-// Watches the drop-downs a menu loop opens: each tick notes where the open one sits and then
-// presses the next key of the script; a loop that runs away is ended.
-struct DropDownScript {
-  static inline std::vector<WPARAM> Keys;
-  static inline std::vector<POINT> Opened;
-  static inline size_t Step = 0;
-  static inline int Ticks = 0;
-  static void Start(std::vector<WPARAM> Script) {
-    Keys = std::move(Script);
-    Opened.clear();
-    Step = 0;
-    Ticks = 0;
-  }
-  static HWND OpenMenu() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof name);
-          if (lstrcmpA(name, "#32768") == 0 && IsWindowVisible(w)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++Ticks > 100) {
-      EndMenu();
-      return;
-    }
-    HWND menu = OpenMenu();
-    if (!menu) return;
-    RECT r{};
-    GetWindowRect(menu, &r);
-    // Wait while the drop-down of the last step is still the one open.
-    if (!Opened.empty() && Opened.back().x == r.left && Opened.back().y == r.top && Step > 0 &&
-        Step <= Keys.size() && Ticks % 5 != 0)
-      return;
-    Opened.push_back(POINT{r.left, r.top});
-    if (Step < Keys.size())
-      PostMessageA(menu, WM_KEYDOWN, Keys[Step++], 0);
-    else
-      EndMenu();
-  }
-};
-
-class FormMenuBar : public TSkinnedFormTest {
+class FormMenuBar : public TMenuFormTest {
  protected:
   void SetUp() override {
-    TSkinnedFormTest::SetUp();
+    TMenuFormTest::SetUp();
     if (IsSkipped()) return;
-    Menu = new TMainMenu(Form);
-    File = Add(Menu->Items(), "&File");
-    Open = Add(File, "&Open");
-    Recent = Add(File, "&Recent");
-    Add(Recent, "One");
-    Add(Recent, "Two");
-    Add(File, "E&xit");
-    Edit = Add(Menu->Items(), "&Edit");
-    Add(Edit, "&Copy");
-    View = Add(Menu->Items(), "&View");
-    Add(View, "&Zoom");
     View->SetEnabled(false);
-    Help = Add(Menu->Items(), "&Help");
     File->OnClick = MakeMethod<&Clicks::OnFile>(&Count);
     Help->OnClick = MakeMethod<&Clicks::OnHelp>(&Count);
     Open->OnClick = MakeMethod<&Clicks::OnOpen>(&Count);
-    Form->SetMenu(Menu);
     PutTestBar(Data.get());
     Skin();
     ASSERT_NE(SkinForm->FMenuBar, nullptr);
   }
-  TMenuItem* Add(TMenuItem* Parent, const char* Caption) {
-    auto* item = new TMenuItem(Form);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-  }
-  TMenuBtn* Button(int Index) { return SkinForm->FMenuBar->Button(Index); }
-  // The button's centre in screen coordinates, as non-client mouse messages carry it.
-  LPARAM ScreenPoint(TMenuBtn* B) {
-    RECT wr{};
-    GetWindowRect(Handle(), &wr);
-    return MAKELPARAM(wr.left + (B->FRect.left + B->FRect.right) / 2,
-                      wr.top + (B->FRect.top + B->FRect.bottom) / 2);
-  }
   // Where the drop-down of a button must open: under it, at its left edge.
   POINT DropDownAt(TMenuBtn* B) {
-    RECT wr{};
-    GetWindowRect(Handle(), &wr);
+    const RECT wr = WindowRect();
     return POINT{wr.left + B->FRect.left, wr.top + B->FRect.bottom};
   }
-  // Runs Open (which starts a menu loop) with the script's keys pressed in the drop-downs.
-  std::vector<POINT> RunLoop(std::vector<WPARAM> Keys, const std::function<void()>& Open) {
-    DropDownScript::Start(std::move(Keys));
-    UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownScript::Tick);
-    Open();
-    KillTimer(nullptr, timer);
-    Pump();
-    return DropDownScript::Opened;
-  }
-  std::vector<POINT> Click(TMenuBtn* B, std::vector<WPARAM> Keys = {}) {
-    return RunLoop(std::move(Keys),
-                   [&] { SendMessageA(Handle(), WM_NCLBUTTONDOWN, HTMENU, ScreenPoint(B)); });
+  static std::vector<POINT> TopLeft(const std::vector<RECT>& Rects) {
+    std::vector<POINT> corners;
+    for (const RECT& r : Rects) corners.push_back(POINT{r.left, r.top});
+    return corners;
   }
 
-  TMainMenu* Menu = nullptr;
-  TMenuItem *File, *Open, *Recent, *Edit, *View, *Help;
   Clicks Count;
 };
-
-std::string Show(const std::vector<POINT>& Points) {
-  std::string s;
-  for (const POINT& p : Points) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-  return s;
-}
 
 TEST_F(FormMenuBar, StripIsPaintedFromTheSkinAndTheMenuLeavesTheWindow) {
   EXPECT_EQ(GetMenu(Handle()), nullptr);
@@ -235,7 +124,7 @@ TEST_F(FormMenuBar, MenuLoopMovesBetweenDropDownsAndEnds) {
       {"right into a sub-menu stays", 0, {VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, {0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<POINT> got = Click(Button(c.Start), c.Keys);
+    std::vector<POINT> got = TopLeft(Click(Button(c.Start), c.Keys));
     // Only the drop-downs of the bar count (a nested sub-menu opens elsewhere).
     std::vector<POINT> expected;
     for (int i : c.Opened) expected.push_back(DropDownAt(Button(i)));
@@ -266,7 +155,7 @@ TEST_F(FormMenuBar, KeyboardOpensTheEntryOfItsAccelerator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     std::vector<POINT> got =
-        RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); });
+        TopLeft(RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); }));
     if (c.Opened < 0) {
       EXPECT_EQ(Show(got), "");
     } else {

@@ -12,60 +12,15 @@
 #include "Menus.h"
 #include "form_skin_fixture.h"
 #include "memory_dib.h"
+#include "menu_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
+using namespace menutest;
 
 namespace {
 
-// The test's MenuItem strip: five 12 x 20 frames, margins 3, magenta transparent.
-// Frame 1 (normal): a 3-pixel ring, magenta inside. Frame 2 (separator): magenta rows 0-15,
-// then rows 16-19 in three columns (left margin, middle, right margin). Frame 4 (selected):
-// solid.
-constexpr int kFrameW = 12, kFrameH = 20, kMargin = 3;
-constexpr COLORREF kRing = RGB(0, 120, 0), kSelected = RGB(0, 0, 160);
-constexpr COLORREF kLineLeft = RGB(120, 0, 120), kLineMiddle = RGB(90, 60, 30),
-                   kLineRight = RGB(30, 60, 90);
-constexpr COLORREF kMagenta = RGB(255, 0, 255), kGrey = RGB(128, 128, 128);
-// The skin's colours.
-constexpr COLORREF kMenuBg = RGB(230, 220, 200), kMenuText = RGB(20, 20, 20),
-                   kHilightText = RGB(250, 250, 0), kShadow = RGB(128, 100, 100);
 constexpr COLORREF kPicture = RGB(200, 40, 40);
-
-COLORREF StripPixel(int X, int Y) {
-  const int frame = X / kFrameW + 1, x = X % kFrameW;
-  switch (frame) {
-    case 1: {
-      const bool ring =
-          x < kMargin || x >= kFrameW - kMargin || Y < kMargin || Y >= kFrameH - kMargin;
-      return ring ? kRing : kMagenta;
-    }
-    case 2:
-      if (Y < 16) return kMagenta;
-      return x < kMargin ? kLineLeft : x >= kFrameW - kMargin ? kLineRight : kLineMiddle;
-    case 4:
-      return kSelected;
-    default:
-      return kGrey;
-  }
-}
-
-void PutTestMenuSkin(TSkinData* Data) {
-  auto piece = std::make_unique<TDataSkinObject>("MenuItem");
-  piece->Margins = {kMargin, kMargin, kMargin, kMargin};
-  piece->Trans = 1;
-  piece->FrameCount = 5;
-  piece->Bitmap->SetSize(5 * kFrameW, kFrameH);
-  HDC dc = piece->Bitmap->Canvas()->Handle();
-  for (int y = 0; y < kFrameH; ++y)
-    for (int x = 0; x < 5 * kFrameW; ++x) SetPixel(dc, x, y, StripPixel(x, y));
-  Data->MenuItem = std::move(piece);
-  Data->Colors[csMenubg] = kMenuBg;
-  Data->Colors[csMenuText] = kMenuText;
-  Data->Colors[csHilightText] = kHilightText;
-  Data->Colors[csButtonShadow] = kShadow;
-  Data->SkinControls = TSkinControlTypes{xcMainMenu, xcMenuItem, xcPopupMenu};
-}
 
 struct AppHandler {
   int Draws = 0;
@@ -83,10 +38,7 @@ class FormMenuItems : public TSkinnedFormTest {
     if (IsSkipped()) return;
     Menu = new TMainMenu(Form);
     auto add = [&](TMenuItem* parent, const char* caption) {
-      auto* item = new TMenuItem(Form);
-      item->SetCaption(caption);
-      parent->Add(item);
-      return item;
+      return AddMenuItem(Form, parent, caption);
     };
     File = add(Menu->Items(), "&File");
     Normal = add(File, "Normal");
@@ -113,18 +65,8 @@ class FormMenuItems : public TSkinnedFormTest {
   // Sends WM_DRAWITEM for Item (framework item) or for a system menu entry into a fresh DIB.
   std::unique_ptr<MemoryDib> DrawItem(TMenuItem* Item, bool Selected, int W = 160, int H = 22,
                                       HMENU Menu = nullptr, UINT Id = 0) {
-    auto dib = std::make_unique<MemoryDib>(W, H);
-    dib->Fill(RGB(1, 2, 3));
-    DRAWITEMSTRUCT d{};
-    d.CtlType = ODT_MENU;
-    d.itemID = Item ? Item->Command() : Id;
-    d.itemState = Selected ? ODS_SELECTED : 0;
-    d.hwndItem = reinterpret_cast<HWND>(Item ? File->Handle() : Menu);
-    d.hDC = dib->Dc();
-    d.rcItem = {0, 0, W, H};
-    d.itemData = reinterpret_cast<ULONG_PTR>(Item);
-    SendMessageA(Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
-    return dib;
+    return SendDrawItem(Handle(), Item ? File->Handle() : Menu, Item ? Item->Command() : Id,
+                        reinterpret_cast<ULONG_PTR>(Item), Selected, W, H);
   }
 
   TMainMenu* Menu = nullptr;
@@ -133,22 +75,6 @@ class FormMenuItems : public TSkinnedFormTest {
   TMenuItem *PopupItem, *PlainItem;
   AppHandler App;
 };
-
-// The black pixels of the system's check mark: the ink the mark must leave.
-int CheckMarkInk() {
-  HBITMAP check = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32760));  // OBM_CHECK
-  BITMAP info{};
-  GetObjectA(check, sizeof info, &info);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, check);
-  int n = 0;
-  for (int y = 0; y < info.bmHeight; ++y)
-    for (int x = 0; x < info.bmWidth; ++x) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(check);
-  return n;
-}
 
 TEST_F(FormMenuItems, EachKindOfItemIsPaintedFromTheSkinStrip) {
   const COLORREF btnText = GetSysColor(COLOR_BTNTEXT);
@@ -210,11 +136,7 @@ TEST_F(FormMenuItems, SeparatorsAndImages) {
 
   // Pictures from the menu's image list sit in the glyph column.
   TImageList images(nullptr);
-  images.SetMasked(false);
-  TBitmap picture(16, 16);
-  picture.Canvas()->Brush()->SetColor(static_cast<TColor>(kPicture));
-  picture.Canvas()->FillRect(RECT{0, 0, 16, 16});
-  images.Add(&picture, nullptr);
+  AddSolidPicture(&images, kPicture);
   Menu->SetImages(&images);
   Normal->SetImageIndex(0);
   auto dib = DrawItem(Normal, false);
@@ -280,22 +202,11 @@ TEST_F(FormMenuItems, SystemMenuEntriesAreDrawnAndMeasuredFromTheirText) {
 }
 
 TEST_F(FormMenuItems, FrameworkItemsMeasureWiderThanTheStandardByTheSkinsRoom) {
-  TWindowDC screen(nullptr);
-  TCanvas canvas;
-  canvas.SetHandle(screen.Get());
-  canvas.Font()->Assign(Screen->MenuFont());
-  int standardW = 0, standardH = 0;
-  Normal->DefaultMeasureItem(&canvas, standardW, standardH);
-  canvas.SetHandle(nullptr);
+  const SIZE standard = StandardItemSize(Normal);
   for (UINT prefilled : {16u, 40u}) {
-    MEASUREITEMSTRUCT m{};
-    m.CtlType = ODT_MENU;
-    m.itemID = Normal->Command();
-    m.itemHeight = prefilled;
-    m.itemData = reinterpret_cast<ULONG_PTR>(Normal);
-    SendMessageA(Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
-    EXPECT_EQ(static_cast<int>(m.itemWidth), standardW + kMargin + 35);
-    EXPECT_EQ(static_cast<int>(m.itemHeight), standardH);
+    const SIZE measured = MeasuredItemSize(Handle(), Normal, prefilled);
+    EXPECT_EQ(measured.cx, standard.cx + kMargin + 35);
+    EXPECT_EQ(measured.cy, standard.cy);
   }
 }
 
