@@ -439,7 +439,9 @@ class TToolBar : public TWinControl {
   bool FFlat = false;
   bool FShowCaptions = false;
   bool FAutoSize = false;
-  bool FSkipButtons = false;  // the bar's own stage was skipped: skip every button too
+  bool FSkipButtons = false;     // the bar's own stage was skipped: skip every button too
+  int FNotifying = 0;            // inside the window's notifications
+  bool FRebuildPending = false;  // a rebuild is posted
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -321,6 +321,12 @@ void TToolBar::RemoveButton(TControl* Button) {
   auto made = std::find(FMenuButtons.begin(), FMenuButtons.end(), Button);
   if (made != FMenuButtons.end()) FMenuButtons.erase(made);
   if (!HandleAllocated()) return;
+  if (FNotifying > 0) {
+    // Hidden now, taken out by the rebuild once the window is done with its notification.
+    SendMessageA(FHandle, TB_HIDEBUTTON, static_cast<WPARAM>(command), TRUE);
+    RebuildButtons();
+    return;
+  }
   const LRESULT index = SendMessageA(FHandle, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
   if (index >= 0) SendMessageA(FHandle, TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
   UpdateButtonBounds();
@@ -353,10 +359,22 @@ TButtonEntry EntryOf(TToolButton* Button, bool ShowCaptions) {
   return e;
 }
 
+// Posted to the bar to rebuild its buttons after a notification.
+UINT RebuildMessage() {
+  static const UINT message = RegisterWindowMessageA("VodedToolBarRebuild");
+  return message;
+}
+
 }  // namespace
 
 void TToolBar::RebuildButtons() {
   if (!HandleAllocated()) return;
+  // The window may still use its entry of the button it is telling about after the
+  // notification returns: no new list of entries under its feet.
+  if (FNotifying > 0) {
+    if (!FRebuildPending) FRebuildPending = PostMessageA(FHandle, RebuildMessage(), 0, 0) != 0;
+    return;
+  }
   while (SendMessageA(FHandle, TB_BUTTONCOUNT, 0, 0) > 0)
     if (!SendMessageA(FHandle, TB_DELETEBUTTON, 0, 0)) break;
   if (!FButtons.empty()) {
@@ -562,9 +580,21 @@ void TToolBar::WndProc(TMessage& Message) {
 }
 
 void TToolBar::Dispatch(TMessage& Message) {
+  if (Message.Msg == RebuildMessage()) {
+    FRebuildPending = false;
+    RebuildButtons();
+    return;
+  }
+  // Handlers run inside the window's notification: its own list of buttons stays put.
+  struct TNotifying {
+    int& Depth;
+    explicit TNotifying(int& D) : Depth(D) { ++Depth; }
+    ~TNotifying() { --Depth; }
+  };
   switch (Message.Msg) {
     case CN_COMMAND:
       if (TToolButton* b = FindButton(LOWORD(Message.WParam))) {
+        TNotifying notifying(FNotifying);
         ReadButtonStates();
         b->Click();
         Message.Result = 0;
@@ -574,6 +604,7 @@ void TToolBar::Dispatch(TMessage& Message) {
     case CN_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
       if (!header || header->hwndFrom != FHandle) break;
+      TNotifying notifying(FNotifying);
       if (header->code == NM_CUSTOMDRAW) {
         Message.Result = CustomDraw(*reinterpret_cast<NMTBCUSTOMDRAW*>(Message.LParam));
         return;

@@ -403,6 +403,44 @@ TEST_F(ToolBarTest, ClicksRunButtonsToggleChecksAndKeepGroupsToOneDown) {
   EXPECT_EQ(clicks.Names, std::vector<std::string>{"off"});
 }
 
+// A click handler that takes one button away, turns another into a separator and adds one.
+struct TReshaper {
+  ToolBarTest* Test;
+  TToolButton* Gone;
+  TToolButton* Gap;
+  void Clicked(TObject*) {
+    delete Gone;
+    Gap->SetStyle(tbsSeparator);
+    Test->Add("added", 2);
+  }
+};
+
+TEST_F(ToolBarTest, ClickHandlersMayChangeTheButtonsUnderTheWindow) {
+  TToolButton* first = Add("first", 0);
+  TToolButton* gone = Add("gone", 1);
+  TToolButton* gap = Add("gap", 2);
+  TReshaper reshape{this, gone, gap};
+  first->OnClick = MakeMethod<&TReshaper::Clicked>(&reshape);
+  bar->SetShowCaptions(true);
+  bar->HandleNeeded();
+  ClickAt(Centre(0));
+  const HWND w = bar->Handle();
+  ASSERT_EQ(bar->ButtonCount(), 3);
+  ASSERT_EQ(SendMessageA(w, TB_BUTTONCOUNT, 0, 0), 3);
+  const BYTE styles[] = {BTNS_BUTTON, BTNS_SEP, BTNS_BUTTON};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Entry(i).fsStyle & BTNS_SEP, styles[i]) << i;
+    EXPECT_EQ(Entry(i).idCommand, Entry(bar->Buttons(i)->Index()).idCommand) << i;
+  }
+  EXPECT_EQ(Text(0), "first");
+  EXPECT_EQ(Text(2), "added");
+  // The added button clicks like the others.
+  TClicks clicks;
+  bar->Buttons(2)->OnClick = MakeMethod<&TClicks::Clicked>(&clicks);
+  ClickAt(Centre(2));
+  EXPECT_EQ(clicks.Names, std::vector<std::string>{"added"});
+}
+
 TEST_F(ToolBarTest, MouseMovesMakeTheButtonUnderTheMouseHot) {
   bar->SetFlat(true);
   bar->SetImages(images);
