@@ -22,17 +22,39 @@ void EnsureCommonControl(DWORD Classes);
 // Progress bars, track bars and up-down controls. Each keeps its range and position and hands
 // them to its window when the window is made.
 
-VODED_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical)
-
-class TProgressBar : public TWinControl {
-  VODED_DECLARE_CLASS(TProgressBar, TWinControl)
+// What the three share: the range's ends and the position kept while there is no window.
+class TRangeControl : public TWinControl {
+  VODED_DECLARE_CLASS(TRangeControl, TWinControl)
  public:
-  explicit TProgressBar(TComponent* AOwner);
-
   int Min() const { return FMin; }
   void SetMin(int Value) { SetRange(Value, FMax); }
   int Max() const { return FMax; }
   void SetMax(int Value) { SetRange(FMin, Value); }
+
+ protected:
+  // Reversible: the maximum may lie below the minimum (else it is raised to the minimum).
+  TRangeControl(TComponent* AOwner, int AMax, bool Reversible);
+  void SetRange(int AMin, int AMax);
+  // The range has changed: the control hands it to its window and keeps its position inside.
+  virtual void RangeChanged() = 0;
+  // Value held inside the range.
+  int Clamped(int Value) const;
+
+  int FMin = 0;
+  int FMax;
+  int FPosition = 0;
+
+ private:
+  bool FReversible;
+};
+
+VODED_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical)
+
+class TProgressBar : public TRangeControl {
+  VODED_DECLARE_CLASS(TProgressBar, TRangeControl)
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+
   // Position as the window holds it (clamped to the range).
   int Position();
   void SetPosition(int Value);
@@ -48,12 +70,9 @@ class TProgressBar : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 100;
-  int FPosition = 0;
   int FStep = 10;
   TProgressBarOrientation FOrientation = pbHorizontal;
   bool FSmooth = false;
@@ -63,15 +82,11 @@ VODED_ENUM(TTrackBarOrientation, trHorizontal, trVertical)
 VODED_ENUM(TTickMark, tmBottomRight, tmTopLeft, tmBoth)
 VODED_ENUM(TTickStyle, tsNone, tsAuto, tsManual)
 
-class TTrackBar : public TWinControl {
-  VODED_DECLARE_CLASS(TTrackBar, TWinControl)
+class TTrackBar : public TRangeControl {
+  VODED_DECLARE_CLASS(TTrackBar, TRangeControl)
  public:
   explicit TTrackBar(TComponent* AOwner);
 
-  int Min() const { return FMin; }
-  void SetMin(int Value) { SetRange(Value, FMax); }
-  int Max() const { return FMax; }
-  void SetMax(int Value) { SetRange(FMin, Value); }
   int Position() const { return FPosition; }
   void SetPosition(int Value);
   TTrackBarOrientation Orientation() const { return FOrientation; }
@@ -95,12 +110,9 @@ class TTrackBar : public TWinControl {
   void CreateWindowDone() override;
   void Dispatch(TMessage& Message) override;
   virtual void Changed();
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 10;
-  int FPosition = 0;
   int FFrequency = 1;
   int FLineSize = 1;
   int FPageSize = 2;
@@ -116,15 +128,11 @@ using TUDClickEvent = TDelegate<void(TObject* Sender, TUDBtnType Button)>;
 
 // Two arrow buttons that step Position; with an Associate the system keeps its text as the
 // number.
-class TUpDown : public TWinControl {
-  VODED_DECLARE_CLASS(TUpDown, TWinControl)
+class TUpDown : public TRangeControl {
+  VODED_DECLARE_CLASS(TUpDown, TRangeControl)
  public:
   explicit TUpDown(TComponent* AOwner);
 
-  int Min() const { return FMin; }
-  void SetMin(int Value) { SetRange(Value, FMax); }
-  int Max() const { return FMax; }
-  void SetMax(int Value) { SetRange(FMin, Value); }
   int Position();
   void SetPosition(int Value);
   int Increment() const { return FIncrement; }
@@ -148,12 +156,9 @@ class TUpDown : public TWinControl {
   void CreateWindowDone() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void RangeChanged() override;
 
  private:
-  void SetRange(int AMin, int AMax);
-  int FMin = 0;
-  int FMax = 100;
-  int FPosition = 0;
   int FIncrement = 1;
   TUDOrientation FOrientation = udVertical;
   TWinControl* FAssociate = nullptr;
@@ -283,7 +288,6 @@ class TMenu;
 class TMainMenu;
 class TPopupMenu;
 using TCustomImageList = TImageList;
-using TRect = RECT;
 
 VODED_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
 VODED_ENUM(TCustomDrawStateItem, cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused,
@@ -420,7 +424,8 @@ class TToolBar : public TWinControl {
   void UpdateImages();
   void GroupChanged(TToolButton* Button);
   void ReadButtonStates();
-  void SyncMenuItems();
+  // Follows the menu items' captions and enabling and a re-made image list.
+  void CatchUp();
   LRESULT CustomDraw(NMTBCUSTOMDRAW& Draw);
   void ClearMenuButtons();
 
@@ -434,7 +439,9 @@ class TToolBar : public TWinControl {
   bool FFlat = false;
   bool FShowCaptions = false;
   bool FAutoSize = false;
-  bool FSkipButtons = false;  // the bar's own stage was skipped: skip every button too
+  bool FSkipButtons = false;     // the bar's own stage was skipped: skip every button too
+  int FNotifying = 0;            // inside the window's notifications
+  bool FRebuildPending = false;  // a rebuild is posted
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -6,14 +6,24 @@
 
 #include "Messages.h"
 
-namespace {
+// --- The shared range ----------------------------------------------------------------------------
 
-int Clamped(int Value, int Min, int Max) {
-  if (Value < Min) return Min;
-  return Value > Max ? Max : Value;
+VODED_CLASS(TRangeControl)
+
+TRangeControl::TRangeControl(TComponent* AOwner, int AMax, bool Reversible)
+    : TWinControl(AOwner), FMax(AMax), FReversible(Reversible) {}
+
+void TRangeControl::SetRange(int AMin, int AMax) {
+  if (!FReversible && AMax < AMin) AMax = AMin;
+  FMin = AMin;
+  FMax = AMax;
+  RangeChanged();
 }
 
-}  // namespace
+int TRangeControl::Clamped(int Value) const {
+  if (Value < FMin) return FMin;
+  return Value > FMax ? FMax : Value;
+}
 
 // --- Progress bars -----------------------------------------------------------------------------
 
@@ -26,7 +36,7 @@ VODED_BEGIN_CLASS(TProgressBar)
     .Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth) VODED_END_CLASS
 
     TProgressBar::TProgressBar(TComponent* AOwner)
-    : TWinControl(AOwner) {
+    : TRangeControl(AOwner, 100, false) {
   SetBounds(0, 0, 150, 16);
 }
 
@@ -44,11 +54,8 @@ void TProgressBar::CreateWindowDone() {
   SendMessageA(FHandle, PBM_SETPOS, static_cast<WPARAM>(FPosition), 0);
 }
 
-void TProgressBar::SetRange(int AMin, int AMax) {
-  if (AMax < AMin) AMax = AMin;
-  FMin = AMin;
-  FMax = AMax;
-  FPosition = Clamped(FPosition, FMin, FMax);
+void TProgressBar::RangeChanged() {
+  FPosition = Clamped(FPosition);
   if (HandleAllocated()) SendMessageA(FHandle, PBM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
 }
 
@@ -58,7 +65,7 @@ int TProgressBar::Position() {
 }
 
 void TProgressBar::SetPosition(int Value) {
-  FPosition = Clamped(Value, FMin, FMax);
+  FPosition = Clamped(Value);
   if (HandleAllocated()) SendMessageA(FHandle, PBM_SETPOS, static_cast<WPARAM>(FPosition), 0);
 }
 
@@ -75,7 +82,7 @@ void TProgressBar::StepIt() {
     // The window wraps to the minimum past the maximum; so does the stored value.
     FPosition += FStep;
     if (FPosition > FMax) FPosition = FMin + (FPosition - FMax);
-    FPosition = Clamped(FPosition, FMin, FMax);
+    FPosition = Clamped(FPosition);
   }
 }
 
@@ -106,7 +113,7 @@ VODED_BEGIN_CLASS(TTrackBar)
     .Property("OnChange", &TTrackBar::OnChange) VODED_END_CLASS
 
     TTrackBar::TTrackBar(TComponent* AOwner)
-    : TWinControl(AOwner) {
+    : TRangeControl(AOwner, 10, false) {
   SetBounds(0, 0, 150, 45);
   SetTabStop(true);
 }
@@ -148,10 +155,7 @@ void TTrackBar::CreateWindowDone() {
   SendMessageA(FHandle, TBM_SETPOS, TRUE, FPosition);
 }
 
-void TTrackBar::SetRange(int AMin, int AMax) {
-  if (AMax < AMin) AMax = AMin;
-  FMin = AMin;
-  FMax = AMax;
+void TTrackBar::RangeChanged() {
   if (HandleAllocated()) {
     SendMessageA(FHandle, TBM_SETRANGEMIN, FALSE, FMin);
     SendMessageA(FHandle, TBM_SETRANGEMAX, TRUE, FMax);
@@ -160,7 +164,7 @@ void TTrackBar::SetRange(int AMin, int AMax) {
 }
 
 void TTrackBar::SetPosition(int Value) {
-  Value = Clamped(Value, FMin, FMax);
+  Value = Clamped(Value);
   if (HandleAllocated()) SendMessageA(FHandle, TBM_SETPOS, TRUE, Value);
   if (FPosition == Value) return;
   FPosition = Value;
@@ -233,7 +237,7 @@ VODED_BEGIN_CLASS(TUpDown)
     .Property("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands) VODED_END_CLASS
 
     TUpDown::TUpDown(TComponent* AOwner)
-    : TWinControl(AOwner) {
+    : TRangeControl(AOwner, 100, true) {
   SetBounds(0, 0, 17, 25);
 }
 
@@ -257,9 +261,7 @@ void TUpDown::CreateWindowDone() {
   SendMessageA(FHandle, UDM_SETPOS32, 0, FPosition);
 }
 
-void TUpDown::SetRange(int AMin, int AMax) {
-  FMin = AMin;
-  FMax = AMax;
+void TUpDown::RangeChanged() {
   if (HandleAllocated()) SendMessageA(FHandle, UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
 }
 

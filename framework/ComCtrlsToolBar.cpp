@@ -321,6 +321,12 @@ void TToolBar::RemoveButton(TControl* Button) {
   auto made = std::find(FMenuButtons.begin(), FMenuButtons.end(), Button);
   if (made != FMenuButtons.end()) FMenuButtons.erase(made);
   if (!HandleAllocated()) return;
+  if (FNotifying > 0) {
+    // Hidden now, taken out by the rebuild once the window is done with its notification.
+    SendMessageA(FHandle, TB_HIDEBUTTON, static_cast<WPARAM>(command), TRUE);
+    RebuildButtons();
+    return;
+  }
   const LRESULT index = SendMessageA(FHandle, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
   if (index >= 0) SendMessageA(FHandle, TB_DELETEBUTTON, static_cast<WPARAM>(index), 0);
   UpdateButtonBounds();
@@ -353,10 +359,22 @@ TButtonEntry EntryOf(TToolButton* Button, bool ShowCaptions) {
   return e;
 }
 
+// Posted to the bar to rebuild its buttons after a notification.
+UINT RebuildMessage() {
+  static const UINT message = RegisterWindowMessageA("VodedToolBarRebuild");
+  return message;
+}
+
 }  // namespace
 
 void TToolBar::RebuildButtons() {
   if (!HandleAllocated()) return;
+  // The window may still use its entry of the button it is telling about after the
+  // notification returns: no new list of entries under its feet.
+  if (FNotifying > 0) {
+    if (!FRebuildPending) FRebuildPending = PostMessageA(FHandle, RebuildMessage(), 0, 0) != 0;
+    return;
+  }
   while (SendMessageA(FHandle, TB_BUTTONCOUNT, 0, 0) > 0)
     if (!SendMessageA(FHandle, TB_DELETEBUTTON, 0, 0)) break;
   if (!FButtons.empty()) {
@@ -446,7 +464,14 @@ void TToolBar::ReadButtonStates() {
           SendMessageA(FHandle, TB_ISBUTTONCHECKED, static_cast<WPARAM>(b->FCommand), 0) != 0;
 }
 
-void TToolBar::SyncMenuItems() {
+void TToolBar::CatchUp() {
+  // An image list that was emptied or resized has a new handle; the old one is gone.
+  if (HandleAllocated() && FImages &&
+      reinterpret_cast<HIMAGELIST>(SendMessageA(FHandle, TB_GETIMAGELIST, 0, 0)) !=
+          FImages->Handle()) {
+    UpdateImages();
+    RebuildButtons();
+  }
   for (TToolButton* b : FButtons) {
     TMenuItem* item = b->MenuItem();
     if (!item) continue;
@@ -482,12 +507,15 @@ bool TToolBar::TrackMenu(TToolButton* Button) {
     popup->Popup(at.x, at.y);
     return true;
   }
-  TMenu* menu = item->GetParentMenu();
-  FTrackedMenu = menu;
+  // Told when the menu goes while it is open (a handler may free it).
+  FTrackedMenu = item->GetParentMenu();
+  if (FTrackedMenu && FTrackedMenu != FMenu) FTrackedMenu->FreeNotification(this);
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD, at.x, at.y,
                      0, FHandle, nullptr));
+  TMenu* menu = FTrackedMenu;
   FTrackedMenu = nullptr;
+  if (menu && menu != FMenu) menu->RemoveFreeNotification(this);
   if (chosen && menu) menu->DispatchCommand(chosen);
   return true;
 }
@@ -552,9 +580,21 @@ void TToolBar::WndProc(TMessage& Message) {
 }
 
 void TToolBar::Dispatch(TMessage& Message) {
+  if (Message.Msg == RebuildMessage()) {
+    FRebuildPending = false;
+    RebuildButtons();
+    return;
+  }
+  // Handlers run inside the window's notification: its own list of buttons stays put.
+  struct TNotifying {
+    int& Depth;
+    explicit TNotifying(int& D) : Depth(D) { ++Depth; }
+    ~TNotifying() { --Depth; }
+  };
   switch (Message.Msg) {
     case CN_COMMAND:
       if (TToolButton* b = FindButton(LOWORD(Message.WParam))) {
+        TNotifying notifying(FNotifying);
         ReadButtonStates();
         b->Click();
         Message.Result = 0;
@@ -564,6 +604,7 @@ void TToolBar::Dispatch(TMessage& Message) {
     case CN_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
       if (!header || header->hwndFrom != FHandle) break;
+      TNotifying notifying(FNotifying);
       if (header->code == NM_CUSTOMDRAW) {
         Message.Result = CustomDraw(*reinterpret_cast<NMTBCUSTOMDRAW*>(Message.LParam));
         return;
@@ -601,15 +642,15 @@ void TToolBar::Dispatch(TMessage& Message) {
   TWinControl::Dispatch(Message);
 }
 
-// Menu items do not tell who shows them: their buttons catch up with them at each paint.
+// Menu items and image lists do not tell who shows them: the bar catches up at each paint.
 void TToolBar::WMPaint(TMessage& Message) {
-  SyncMenuItems();
+  CatchUp();
   // The window draws the buttons; the button controls paint nothing of their own.
   DefaultHandler(Message);
 }
 
 void TToolBar::WMPrintClient(TMessage& Message) {
-  SyncMenuItems();
+  CatchUp();
   TWinControl::WMPrintClient(Message);
 }
 

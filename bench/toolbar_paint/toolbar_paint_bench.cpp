@@ -13,6 +13,7 @@
 #include "SkinMessages.h"
 #include "Vuvadidform.h"
 #include "default_skin.h"
+#include "paint_target.h"
 #include "wine_timing.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
@@ -20,25 +21,6 @@
 #endif
 
 namespace {
-
-// A memory DC with a 32-bit DIB of W x H selected.
-struct TTarget {
-  TTarget(int W, int H) : Dc(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    Bitmap = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Old = SelectObject(Dc, Bitmap);
-  }
-  ~TTarget() {
-    SelectObject(Dc, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Dc);
-  }
-  HDC Dc;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-};
 
 // A shown form at Left with a flat tool bar of ten buttons, every other one pressed.
 TForm* NewForm(int Left, TImageList*& Images, TToolBar*& Bar) {
@@ -72,7 +54,7 @@ struct TEmptyHandlers {
 };
 
 double TimePrint(const char* Name, TToolBar* Bar) {
-  TTarget target(Bar->ClientWidth(), Bar->ClientHeight());
+  voded::bench::TPaintTarget target(Bar->ClientWidth(), Bar->ClientHeight());
   const HWND window = Bar->Handle();
   return voded::bench::Run(Name, 1000, [&] {
     SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc),

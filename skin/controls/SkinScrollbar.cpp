@@ -72,6 +72,12 @@ void FillBarCorner(HWND Window, HDC DC, const TWScrollbar* Vert, const TWScrollb
   }
 }
 
+// What follows each paint of the target: the overlays, then the corner between them.
+void RepaintBars(HWND Window, HDC DC, TWScrollbar* Vert, TWScrollbar* Horz, const TSkinData* Skin) {
+  RefreshBars(Window, Vert, Horz);
+  FillBarCorner(Window, DC, Vert, Horz, Skin);
+}
+
 // The target's own scroll notification: the overlay shows the part being worked.
 void NoteZone(TWScrollbar* Bar, WPARAM WParam) {
   if (!Bar) return;
@@ -203,8 +209,7 @@ void TSkinScrollbar::AfterProc(TMessage& Message) {
 }
 
 void TSkinScrollbar::DrawControl(HDC DC, const RECT&) {
-  RefreshBars(FHandle, FVertBar.get(), FHorzBar.get());
-  FillBarCorner(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
+  RepaintBars(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
 }
 
 void TSkinScrollbar::SkinChange() {
@@ -340,8 +345,7 @@ void TSkinScrollbarH::AfterProc(TMessage& Message) {
 }
 
 void TSkinScrollbarH::DrawControl(HDC DC, const RECT&) {
-  RefreshBars(FHandle, FVertBar.get(), FHorzBar.get());
-  FillBarCorner(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
+  RepaintBars(FHandle, DC, FVertBar.get(), FHorzBar.get(), FSkinData);
 }
 
 void TSkinScrollbarH::Unsubclass() {

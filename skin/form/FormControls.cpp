@@ -460,6 +460,7 @@ void TVuvAdidForm::DeleteControls() {
 }
 
 void TVuvAdidForm::SkinChangeControls() {
+  ClearToolbarCache();
   if (!FControls) return;
   for (int i = 0; i < FControls->Count(); ++i)
     static_cast<TSkinControl*>(FControls->Get(i))->SkinChange();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "ComCtrls.h"
 #include "Menus.h"
@@ -18,21 +19,57 @@ int ButtonFrame(const TCustomDrawState& State) {
   if (State.Contains(cdsFocused) || State.Contains(cdsHot)) return 4;
   if (State.Contains(cdsGrayed) || State.Contains(cdsDisabled)) return 0;
   if (State.Contains(cdsDefault)) return 1;
+  // The bar draws no edges of its own under the skin: without a face a check button that is
+  // down would look exactly like one that is up.
+  if (State.Contains(cdsChecked)) return 2;
   return 0;
 }
 
 }  // namespace
 
+// Frame 0 is the bar's background: the [Toolbar] picture stretched whole.
+TBitmap* TVuvAdidForm::ToolbarPicture(int Frame, int Width, int Height) {
+  for (TToolbarPicture& p : FToolbarCache)
+    if (p.Frame == Frame && p.Width == Width && p.Height == Height) return p.Map.get();
+  std::unique_ptr<TBitmap> map;
+  if (Frame == 0) {
+    TBitmap* image = FSkinData->Toolbar->Bitmap.get();
+    map = std::make_unique<TBitmap>(Width, Height);
+    HDC dc = map->Canvas()->Handle();
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, Width, Height, image->Canvas()->Handle(), 0, 0, image->Width(),
+               image->Height(), SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+  } else {
+    TDataSkinButton* buttons = FSkinData->Buttons.get();
+    map = GetHMap(RECT{0, 0, Width, Height}, buttons->Bitmap.get(), buttons->Margins, Frame, 5,
+                  false, false);
+  }
+  if (!map || map->Empty()) return nullptr;
+  // A bar has few sizes of buttons; more than a handful means sizes keep changing.
+  constexpr std::size_t kKept = 12;
+  if (FToolbarCache.size() >= kKept) FToolbarCache.erase(FToolbarCache.begin());
+  FToolbarCache.push_back(TToolbarPicture{Frame, Width, Height, std::move(map)});
+  return FToolbarCache.back().Map.get();
+}
+
+void TVuvAdidForm::ClearToolbarCache() {
+  FToolbarCache.clear();
+}
+
 void TVuvAdidForm::ToolBarDrawBackground(TToolBar* Sender, const TRect& ARect, bool&) {
   if (!Sender || !FSkinData || !FSkinData->Toolbar) return;
   if (FSkinData->Options.Contains(xoToolbarBK)) return;  // the bar keeps its own background
   TBitmap* image = FSkinData->Toolbar->Bitmap.get();
-  if (!image || image->Empty()) return;
-  HDC dc = Sender->Canvas()->Handle();
-  const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, ARect.left, ARect.top, ARect.right - ARect.left, ARect.bottom - ARect.top,
-             image->Canvas()->Handle(), 0, 0, image->Width(), image->Height(), SRCCOPY);
-  SetStretchBltMode(dc, oldMode);
+  const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+  if (!image || image->Empty() || w <= 0 || h <= 0) return;
+  try {
+    if (TBitmap* back = ToolbarPicture(0, w, h))
+      BitBlt(Sender->Canvas()->Handle(), ARect.left, ARect.top, w, h, back->Canvas()->Handle(), 0,
+             0, SRCCOPY);
+  } catch (const Exception&) {
+    // Out of GDI resources: the bar keeps its own background.
+  }
 }
 
 void TVuvAdidForm::ToolBarDrawButton(TToolBar* Sender, TToolButton* Button, TCustomDrawState State,
@@ -56,9 +93,19 @@ void TVuvAdidForm::ToolBarDrawButton(TToolBar* Sender, TToolButton* Button, TCus
   }
   RECT face = Button->BoundsRect();
   InflateRect(&face, -1, -1);
-  if (face.right <= face.left || face.bottom <= face.top) return;
-  DrawRect2(canvas->Handle(), face, buttons->Bitmap.get(), buttons->Margins, frame, 5,
-            buttons->Trans == 1, false, false);
+  const int w = face.right - face.left, h = face.bottom - face.top;
+  if (w <= 0 || h <= 0) return;
+  try {
+    TBitmap* map = ToolbarPicture(frame, w, h);
+    if (!map) return;
+    HDC dc = canvas->Handle();
+    if (buttons->Trans == 1)
+      DrawTranmap(dc, face, map, SkinKeyColor);
+    else
+      BitBlt(dc, face.left, face.top, w, h, map->Canvas()->Handle(), 0, 0, SRCCOPY);
+  } catch (const Exception&) {
+    // Out of GDI resources: the button keeps the bar's look.
+  }
 }
 
 void TVuvAdidForm::InitToolBar(TToolBar* Bar, bool Skin) {
@@ -107,4 +154,5 @@ void TVuvAdidForm::ReleaseToolbarMenus() {
     menu->SetOwnerDraw(false);
     menu->RemoveFreeNotification(this);
   }
+  ClearToolbarCache();
 }

@@ -309,6 +309,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void SkinToolbarMenu(TMenuItem* Item);
   // Takes the handlers off every item SkinToolbarMenu skinned.
   void ReleaseToolbarMenus();
+  // Forgets the composed button faces and bar backgrounds (a new skin, or unskinning).
+  void ClearToolbarCache();
 
   // --- Menu bar and menu loop (FormMenuBar.cpp, FormMenuBarLoop.cpp)
   // Makes the menu bar when the frame is skinned and the window has a menu.
@@ -443,6 +445,14 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   std::vector<TMenuItem*> FToolbarMenus;
   // Their menus the form skin made owner-drawn, plain again on unskinning.
   std::vector<TMenu*> FToolbarOwnerDrawn;
+  // Button faces and bar backgrounds composed once per frame and size: nine-slicing or
+  // stretching on every paint costs more than the bar's own drawing under Wine.
+  struct TToolbarPicture {
+    int Frame = 0, Width = 0, Height = 0;
+    std::unique_ptr<TBitmap> Map;
+  };
+  std::vector<TToolbarPicture> FToolbarCache;
+  TBitmap* ToolbarPicture(int Frame, int Width, int Height);
   // The standard frame was measured (GetBorderSize): unskinning can give its size back.
   uint8_t FFrameChanged = 0;
 

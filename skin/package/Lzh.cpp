@@ -46,11 +46,13 @@ constexpr PositionTables kPos = MakePositionTables();
 static_assert(kPos.p_code[1] == 0x20 && kPos.p_code[5] == 0x58 && kPos.p_code[62] == 0xFE &&
               kPos.p_code[63] == 0xFF);
 
-// Levels of the code tree that decoding takes at once. Six levels hold a
-// path of root, six positions and the closing 0 in eight entries. No code
-// is longer than 21 bits: a tree with the sibling property and a leaf at
-// depth d weighs at least Fib(d + 2), and the root weighs at most MAX_FREQ.
-constexpr int kTopBits = 6;
+// Levels of the code tree that decoding takes at once: most codes of
+// unlike data end within eight bits. No code is longer than 21 bits: a tree
+// with the sibling property and a leaf at depth d weighs at least
+// Fib(d + 2), and the root weighs at most MAX_FREQ.
+constexpr int kTopBits = 8;
+// Entries of a walk in the table: the positions, the root and kAboveRoot.
+constexpr int kTopWalk = kTopBits + 2;
 
 // The root's parent in walks up the tree. Its count is 0 and the one after
 // it too, so that the swap test stops every walk there.
@@ -151,22 +153,23 @@ struct TLZH::State {
   // kTopBits).
   std::uint16_t path[64];
   // The top kTopBits levels of the tree, walked once for many decoded
-  // symbols.
-  // Valid while topBuilt equals topGen; a swap that moves the sons of a
-  // position above that depth, and every rebuild, bump topGen.
+  // symbols and made good below the two positions of a swap there. Valid
+  // while topBuilt equals topGen; every rebuild of the tree bumps topGen.
   std::uint32_t topGen;
   std::uint32_t topBuilt;
-  // topGen for the positions above depth kTopBits (root at depth 0).
+  // topGen for the positions above depth kTopBits (root at depth 0), and
+  // their codes (bits << 8 | depth).
   std::uint32_t topStamp[T];
+  std::uint32_t topCode[T];
   // For every kTopBits-bit prefix of a code, the positions it walks from
   // the root, deepest first at the lowest address, ending R and kAboveRoot
   // at the top, and how many positions below the root that is.
-  std::uint16_t topWalk[1 << kTopBits][8];
+  std::uint16_t topWalk[1 << kTopBits][kTopWalk];
   std::uint8_t topUsed[1 << kTopBits];
   // While packing, the code of every position (bits << 8 | length), kept
   // up to date: a swap moves the sons of two positions, so only the codes
   // below them change, and a leaf's symbol takes the code of its position
-  // without a walk up the tree.
+  // without a walk up the tree (a code fits: see kTopBits).
   bool coding;
   std::uint32_t code[T];
   std::uint64_t putbuf;  // the last putlen bits are pending, right-aligned
@@ -255,7 +258,9 @@ void TLZH::FlushWindow(std::uint8_t*& out) {
 
 // ---- Bit input and output ----
 
-void TLZH::FillBits(BitInput& in) {
+// Inline, and the byte-wise rest by value: the bit buffer of the decoding
+// loop stays in registers.
+inline void TLZH::FillBits(BitInput& in) {
   State& s = *FState;
   if (s.inpos + 8 <= s.inlen) {
     // Whole bytes that fit; the partial byte below them is loaded again
@@ -266,12 +271,18 @@ void TLZH::FillBits(BitInput& in) {
     in.len += bytes * 8;
     return;
   }
+  in = FillBytes(in);
+}
+
+// Near the end of the input block: a byte at a time, 0 past the end.
+TLZH::BitInput TLZH::FillBytes(BitInput in) {
   while (in.len <= 56) {
     int i = ReadByte();
     if (i < 0) i = 0;
     in.buf |= static_cast<std::uint64_t>(i) << (56 - in.len);
     in.len += 8;
   }
+  return in;
 }
 
 int TLZH::GetBit(BitInput& in) {
@@ -372,12 +383,19 @@ void TLZH::CodeBelow(std::size_t x) {
 // there, and fills the prefix table.
 void TLZH::BuildTop() {
   State& s = *FState;
+  s.topBuilt = s.topGen;
+  std::uint16_t down[kTopWalk] = {};
+  down[kTopBits + 1] = kAboveRoot;
+  WalkTop(R, 0, 0, down);
+}
+
+// Walks the top levels below position `from` (at `depth`, with `code`),
+// stamping each position there with its code and filling the prefix table.
+// `down` holds the positions from the root to `from` as the table holds
+// them: down[kTopBits - d] at depth d, kAboveRoot above the root.
+void TLZH::WalkTop(int from, int depth, unsigned code, std::uint16_t* down) {
+  State& s = *FState;
   const std::uint32_t gen = s.topGen;
-  s.topBuilt = gen;
-  // The positions from the root down to the one being visited, laid out as
-  // the tables hold them: down[6 - d] at depth d, kAboveRoot above the root.
-  std::uint16_t down[16] = {};
-  down[7] = kAboveRoot;
   struct Visit {
     int pos;
     int depth;
@@ -385,7 +403,7 @@ void TLZH::BuildTop() {
   };
   Visit stack[2 * kTopBits];
   int top = 0;
-  stack[top++] = {R, 0, 0};
+  stack[top++] = {from, depth, code};
   // The prefixes from `code` (of length `depth`) on walk the trail and stop.
   const auto fill = [&](unsigned code, int depth) {
     const int first = static_cast<int>(code) << (kTopBits - depth);
@@ -396,19 +414,60 @@ void TLZH::BuildTop() {
   };
   while (top > 0) {
     const Visit v = stack[--top];
-    down[6 - v.depth] = static_cast<std::uint16_t>(v.pos);
+    down[kTopBits - v.depth] = static_cast<std::uint16_t>(v.pos);
     s.topStamp[v.pos] = gen;
+    s.topCode[v.pos] = v.code << 8 | static_cast<unsigned>(v.depth);
     const int child = s.son[v.pos];
     if (child >= T) {
       fill(v.code, v.depth);
     } else if (v.depth == kTopBits - 1) {
       for (int b = 0; b < 2; ++b) {
-        down[6 - kTopBits] = static_cast<std::uint16_t>(child + b);
+        down[0] = static_cast<std::uint16_t>(child + b);
         fill(v.code << 1 | static_cast<unsigned>(b), kTopBits);
+        Unstamp(child + b);
       }
     } else {
       stack[top++] = {child + 1, v.depth + 1, v.code << 1 | 1};
       stack[top++] = {child, v.depth + 1, v.code << 1};
+    }
+  }
+}
+
+// Positions from x down that a swap moved below the top levels lose their
+// stamps (they were stamped where they stood before).
+void TLZH::Unstamp(int x) {
+  State& s = *FState;
+  int stack[4 * kTopBits];
+  int top = 0;
+  stack[top++] = x;
+  while (top > 0) {
+    const int p = stack[--top];
+    if (s.topStamp[p] != s.topGen) continue;
+    s.topStamp[p] = 0;
+    const int child = s.son[p];
+    if (child < T) {
+      stack[top++] = child;
+      stack[top++] = child + 1;
+    }
+  }
+}
+
+// After a swap of c and l of which one at least stood in the top levels
+// and had a subtree: the table and stamps below both made good.
+void TLZH::RetopSwap(int c, int l) {
+  State& s = *FState;
+  for (const int x : {c, l}) {
+    if (s.topStamp[x] == s.topGen) {
+      const std::uint32_t at = s.topCode[x];
+      const int depth = static_cast<int>(at & 0xFF);
+      const unsigned code = at >> 8;
+      // Any prefix below x walks the positions from the root to x.
+      std::uint16_t down[kTopWalk];
+      std::memcpy(down, s.topWalk[code << (kTopBits - depth)], sizeof down);
+      WalkTop(x, depth, code, down);
+    } else if (const int child = s.son[x]; child < T) {
+      Unstamp(child);
+      Unstamp(child + 1);
     }
   }
 }
@@ -456,13 +515,13 @@ inline int TLZH::Promote(int c, unsigned k) {
   std::int16_t* const son = s.son;
   std::int16_t* const prnt = s.prnt;
   const int l = c + 1 + CountBelow(freq + c + 2, k);
-  // Sons move: the decoder's top levels change when either position is
-  // among them, unless both are leaves (its table holds positions, and
+  // Sons move: the decoder's top levels change below either position that
+  // is among them, unless both are leaves (its table holds positions, and
   // their sons are read as it is used); the encoder's codes change below
-  // both (done after).
-  if (!s.coding && ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
-      ((son[c] < T) | (son[l] < T)))
-    ++s.topGen;
+  // both. Both are made good after the swap.
+  const bool retop = !s.coding && s.topBuilt == s.topGen &&
+                     ((s.topStamp[c] == s.topGen) | (s.topStamp[l] == s.topGen)) &&
+                     ((son[c] < T) | (son[l] < T));
   freq[c] = freq[l];
   freq[l] = static_cast<std::uint16_t>(k);
   // A leaf's son is at least T: its "brother" entry is its own again.
@@ -474,9 +533,11 @@ inline int TLZH::Promote(int c, unsigned k) {
   prnt[j] = static_cast<std::int16_t>(c);
   prnt[j + (j < T)] = static_cast<std::int16_t>(c);
   son[c] = static_cast<std::int16_t>(j);
+  if (retop) RetopSwap(c, l);
+  // Leaves have no codes below them: most swaps of unlike data are two.
   if (s.coding) {
-    CodeBelow(static_cast<std::size_t>(c));
-    CodeBelow(static_cast<std::size_t>(l));
+    if (j < T) CodeBelow(static_cast<std::size_t>(c));
+    if (i < T) CodeBelow(static_cast<std::size_t>(l));
   }
   return l;
 }
@@ -485,30 +546,35 @@ inline int TLZH::Promote(int c, unsigned k) {
 // then kAboveRoot, as the coding step just walked them: until the first swap
 // the walk up needs no parent links.
 inline void TLZH::update(int symbol, const std::uint16_t* path) {
-  State& s = *FState;
-  std::uint16_t* const freq = s.freq;
-  // Node numbers are never negative: unsigned, they index without widening.
-  const auto* const prnt = reinterpret_cast<const std::uint16_t*>(s.prnt);
-  const std::uint16_t* walked = path;
-  std::size_t c;
+  std::uint16_t* const freq = FState->freq;
   if (freq[R] == MAX_FREQ) {
-    reconst();
-    c = prnt[symbol + T];
-  } else {
-    for (c = *walked;; c = *++walked) {
-      const unsigned k = ++freq[c];
-      // Usually nothing to swap, and the branch lets the walk run ahead.
-      if (k > freq[c + 1]) {
-        if (c == kAboveRoot) {
-          freq[c] = 0;
-          return;
-        }
-        c = prnt[Promote(static_cast<int>(c), k)];
-        break;
-      }
-    }
+    UpdateRebuilt(symbol);
+    return;
   }
-  UpdateFrom(c);
+  std::size_t c;
+  unsigned k;
+  // Usually nothing to swap, and the branch lets the walk run ahead.
+  for (const std::uint16_t* walked = path;; ++walked) {
+    c = *walked;
+    k = ++freq[c];
+    if (k > freq[c + 1]) break;
+  }
+  if (c == kAboveRoot)
+    freq[c] = 0;
+  else
+    UpdateSwapped(c, k);
+}
+
+// The rest of an update once c has overtaken the nodes after it, and one
+// after a rebuild: out of line, so that the common case of an update stays
+// small enough to sit in the decoding loop.
+void TLZH::UpdateSwapped(std::size_t c, unsigned k) {
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[Promote(static_cast<int>(c), k)]));
+}
+
+void TLZH::UpdateRebuilt(int symbol) {
+  reconst();
+  UpdateFrom(static_cast<std::uint16_t>(FState->prnt[symbol + T]));
 }
 
 // The walk of an update by the parent links, from node c up.
@@ -560,15 +626,15 @@ inline int TLZH::DecodeChar(BitInput& in) {
   // The top levels at once, then a bit a step. The nodes walked go down
   // from the top of the path (kAboveRoot, R, ...), so that the leaf ends
   // first.
-  std::uint16_t* const top = s.path + std::size(s.path) - 8;
+  std::uint16_t* const top = s.path + std::size(s.path) - kTopWalk;
   const unsigned prefix = static_cast<unsigned>(bits >> (64 - kTopBits));
   std::memcpy(top, s.topWalk[prefix], sizeof s.topWalk[prefix]);
   const int used = s.topUsed[prefix];
-  std::uint16_t* path = top + 6 - used;
+  std::uint16_t* path = top + kTopBits - used;
   bits <<= used;
   // The walk goes on from the table's last position, read from the table:
   // a load from the copy just stored would wait for it.
-  std::size_t c = son[s.topWalk[prefix][6 - used]];
+  std::size_t c = son[s.topWalk[prefix][kTopBits - used]];
   while (c < T) {
     const std::size_t node = c + (bits >> 63);
     *--path = static_cast<std::uint16_t>(node);
@@ -576,7 +642,7 @@ inline int TLZH::DecodeChar(BitInput& in) {
     bits <<= 1;
   }
   in.buf = bits;
-  in.len -= static_cast<int>(top + 6 - path);
+  in.len -= static_cast<int>(top + kTopBits - path);
   const int symbol = static_cast<int>(c) - T;
   update(symbol, path);
   return symbol;
@@ -603,15 +669,20 @@ void TLZH::InitTree() {
 
 namespace {
 
+#if defined(__SSE2__)
+// A bit for each of the 16 bytes from a and b, set where they are equal.
+inline std::uint32_t EqualMask16(const std::uint8_t* a, const std::uint8_t* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+}
+#endif
+
 // First index in 1..F-1 where the strings at a and b differ, F when none.
 // Reads up to 64 bytes from each; the ring's slack makes that safe.
 inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 #if defined(__SSE2__)
-  const auto equalMask = [&](int at) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-  };
+  const auto equalMask = [&](int at) { return EqualMask16(a + at, b + at); };
   // Most strings differ early: test 16 bytes before the other 48.
   if (const std::uint32_t d = ~equalMask(1) & 0xFFFFu) return 1 + std::countr_zero(d);
   const std::uint64_t equal = equalMask(17) | (static_cast<std::uint64_t>(equalMask(33)) << 16) |
@@ -628,11 +699,7 @@ inline int FirstDifference(const std::uint8_t* a, const std::uint8_t* b) {
 // Whether the F bytes at a and b are the same. Reads 64 bytes from each.
 inline bool SameString(const std::uint8_t* a, const std::uint8_t* b) {
 #if defined(__SSE2__)
-  const auto equalMask = [&](int at) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-  };
+  const auto equalMask = [&](int at) { return EqualMask16(a + at, b + at); };
   const std::uint64_t equal = equalMask(0) | (static_cast<std::uint64_t>(equalMask(16)) << 16) |
                               (static_cast<std::uint64_t>(equalMask(32)) << 32) |
                               (static_cast<std::uint64_t>(equalMask(48)) << 48);
@@ -674,6 +741,17 @@ void TLZH::InsertNode(int r) {
   // Bytes 1 to 8 as one big-endian number: comparing two of them compares
   // the strings there.
   const std::uint64_t head = LoadBigEndian64(key + 1);
+  // r as the child in `slot` of `parent`: the walk's end.
+  const auto attach = [&](std::uint16_t* slot, std::size_t parent) {
+    *slot = static_cast<std::uint16_t>(r);
+    dad[r] = static_cast<std::uint16_t>(parent);
+    finish();
+  };
+  // Differing within 8 bytes: never a full match. The low bit keeps the
+  // count defined without changing it.
+  const auto considerHead = [&](std::uint64_t other, std::size_t q) {
+    if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+  };
   // Node numbers are never negative: unsigned, they index without widening.
   std::size_t p = N + 1 + key[0];
   if constexpr (!kRepeat) {
@@ -685,17 +763,13 @@ void TLZH::InsertNode(int r) {
       std::memcpy(&pair, sons + 2 * p, sizeof pair);
       const std::size_t q = (pair >> (right * 16)) & 0xFFFF;
       if (q == NIL) {
-        sons[2 * p + right] = static_cast<std::uint16_t>(r);
-        dad[r] = static_cast<std::uint16_t>(p);
-        finish();
+        attach(sons + 2 * p + right, p);
         return;
       }
       p = q;
       const std::uint64_t other = LoadBigEndian64(text + q + 1);
       if (head != other) {
-        // Differing within 8 bytes: never a full match. The low bit keeps
-        // the count defined without changing it.
-        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        considerHead(other, q);
         // Right unless the new string is smaller.
         right = head > other;
         continue;
@@ -715,15 +789,13 @@ void TLZH::InsertNode(int r) {
     for (;;) {
       const std::size_t q = *child;
       if (q == NIL) {
-        *child = static_cast<std::uint16_t>(r);
-        dad[r] = static_cast<std::uint16_t>(p);
-        finish();
+        attach(child, p);
         return;
       }
       p = q;
       const std::uint64_t other = LoadBigEndian64(text + q + 1);
       if (head != other) {
-        if constexpr (kMatch) consider(1 + std::countl_zero((head ^ other) | 1) / 8, q);
+        considerHead(other, q);
         child = (head > other ? rsonU : lsonU) + 2 * q;
         continue;
       }

@@ -89,9 +89,14 @@ class TLZH : public TObject {
   void reconst();
   void update(int symbol, const std::uint16_t* path);
   void UpdateFrom(std::size_t c);
+  void UpdateSwapped(std::size_t c, unsigned k);
+  void UpdateRebuilt(int symbol);
   void CodeBelow(std::size_t x);
   int Promote(int c, unsigned k);
   void BuildTop();
+  void WalkTop(int from, int depth, unsigned code, std::uint16_t* down);
+  void Unstamp(int x);
+  void RetopSwap(int c, int l);
   void EncodeChar(unsigned c);
   void EncodePosition(unsigned c);
   void EncodeEnd();
@@ -102,6 +107,7 @@ class TLZH : public TObject {
   void PutBits(int l, std::uint32_t c);
   // Tops the bit buffer up to at least 56 bits (zeros past the end of the input).
   void FillBits(BitInput& in);
+  BitInput FillBytes(BitInput in);
   int GetBit(BitInput& in);
   int GetByte(BitInput& in);
 

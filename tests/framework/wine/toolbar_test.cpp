@@ -13,6 +13,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "MessageRecorder.h"
+#include "colour_family.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
 #include "message_pump.h"
@@ -117,6 +118,7 @@ struct TDrawSpy {
   bool ButtonDefault = true;
   COLORREF BarFill = CLR_NONE;
   COLORREF ButtonFill = CLR_NONE;
+  COLORREF TextColour = CLR_NONE;
   HDC BarDC = nullptr;
 
   void Bar(TToolBar* Sender, const TRect& R, bool& DefaultDraw) {
@@ -136,6 +138,7 @@ struct TDrawSpy {
       Sender->Canvas()->Brush()->SetColor(static_cast<TColor>(ButtonFill));
       Sender->Canvas()->FillRect(B->BoundsRect());
     }
+    if (TextColour != CLR_NONE) Sender->Canvas()->Font()->SetColor(static_cast<TColor>(TextColour));
     DefaultDraw = ButtonDefault;
   }
   void Attach(TToolBar* Bar) {
@@ -183,6 +186,20 @@ TEST_F(ToolBarTest, ButtonsHandTheirCaptionPictureAndStyleToTheWindow) {
     EXPECT_EQ(b->Width(), r.right - r.left);
     EXPECT_EQ(b->Height(), r.bottom - r.top);
   }
+  // A list emptied and refilled has a new handle: the bar takes it before it draws again.
+  images->SetWidth(20);
+  // Takes the freed list's place, so the new list cannot come back at the old address.
+  HIMAGELIST squatter = ImageList_Create(16, 16, ILC_COLOR24, 1, 1);
+  images->SetWidth(16);
+  AddPicture(*images, kBlue);
+  AddPicture(*images, kRed);
+  auto dib = Print();
+  ImageList_Destroy(squatter);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(w, TB_GETIMAGELIST, 0, 0)), images->Handle());
+  RECT shown;  // the part of the first button the bar's height shows
+  const RECT all{0, 0, dib->Width(), dib->Height()}, item = ItemRect(0);
+  IntersectRect(&shown, &item, &all);
+  EXPECT_GT(dib->Count(shown, kBlue), 50);  // picture 0 is blue now
   // Sized to its buttons on request: a picture with its caption is taller than the default.
   EXPECT_EQ(bar->Height(), 29);
   bar->SetAutoSize(true);
@@ -295,6 +312,29 @@ TEST_F(ToolBarTest, DefaultDrawDecidesWhatTheSystemDrawsOverTheHandlers) {
   auto dib = Print();
   EXPECT_EQ(dib->At(cx, cy), kRed);
   EXPECT_NE(dib->At(r.left, r.top), kGreen);
+
+  // The system writes the caption in the colour the handler left in the canvas's font.
+  bar->SetShowCaptions(true);
+  bar->SetAutoSize(true);
+  b->SetImageIndex(-1);
+  b->SetCaption("Caption");
+  spy.Attach(bar);
+  spy.BarDefault = spy.ButtonDefault = true;
+  spy.ButtonFill = RGB(255, 255, 255);
+  for (COLORREF colour : {CLR_NONE, kRed}) {
+    SCOPED_TRACE(colour == kRed ? "red text" : "the bar's font");
+    spy.TextColour = colour;
+    auto dib = Print();
+    const RECT face = b->BoundsRect();
+    int red = 0;
+    for (int y = face.top; y < face.bottom && y < dib->Height(); ++y)
+      for (int x = face.left; x < face.right && x < dib->Width(); ++x)
+        red += voded::test::FamilyOf(dib->At(x, y)) == voded::test::ColourFamily::kRed;
+    if (colour == kRed)
+      EXPECT_GT(red, 5);
+    else
+      EXPECT_EQ(red, 0);
+  }
 }
 
 // Counts the OnClick events of buttons and menu items, by the sender's caption.
@@ -361,6 +401,44 @@ TEST_F(ToolBarTest, ClicksRunButtonsToggleChecksAndKeepGroupsToOneDown) {
   clicks.Names.clear();
   ClickAt(Centre(off->Index()));
   EXPECT_EQ(clicks.Names, std::vector<std::string>{"off"});
+}
+
+// A click handler that takes one button away, turns another into a separator and adds one.
+struct TReshaper {
+  ToolBarTest* Test;
+  TToolButton* Gone;
+  TToolButton* Gap;
+  void Clicked(TObject*) {
+    delete Gone;
+    Gap->SetStyle(tbsSeparator);
+    Test->Add("added", 2);
+  }
+};
+
+TEST_F(ToolBarTest, ClickHandlersMayChangeTheButtonsUnderTheWindow) {
+  TToolButton* first = Add("first", 0);
+  TToolButton* gone = Add("gone", 1);
+  TToolButton* gap = Add("gap", 2);
+  TReshaper reshape{this, gone, gap};
+  first->OnClick = MakeMethod<&TReshaper::Clicked>(&reshape);
+  bar->SetShowCaptions(true);
+  bar->HandleNeeded();
+  ClickAt(Centre(0));
+  const HWND w = bar->Handle();
+  ASSERT_EQ(bar->ButtonCount(), 3);
+  ASSERT_EQ(SendMessageA(w, TB_BUTTONCOUNT, 0, 0), 3);
+  const BYTE styles[] = {BTNS_BUTTON, BTNS_SEP, BTNS_BUTTON};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Entry(i).fsStyle & BTNS_SEP, styles[i]) << i;
+    EXPECT_EQ(Entry(i).idCommand, Entry(bar->Buttons(i)->Index()).idCommand) << i;
+  }
+  EXPECT_EQ(Text(0), "first");
+  EXPECT_EQ(Text(2), "added");
+  // The added button clicks like the others.
+  TClicks clicks;
+  bar->Buttons(2)->OnClick = MakeMethod<&TClicks::Clicked>(&clicks);
+  ClickAt(Centre(2));
+  EXPECT_EQ(clicks.Names, std::vector<std::string>{"added"});
 }
 
 TEST_F(ToolBarTest, MouseMovesMakeTheButtonUnderTheMouseHot) {

@@ -10,6 +10,8 @@
 
 #include "SkinScrollbar.h"
 #include "control_test_support.h"
+#include "memory_dib.h"
+#include "message_pump.h"
 
 namespace ctltest {
 
@@ -69,6 +71,36 @@ inline int OverlayCount(HWND Parent) {
     ++n;
   return n;
 }
+
+// A shown host form and the scroll skin above; presses left over are let go afterwards.
+class TScrollSkinFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = MakeHostForm();
+    form->SetBounds(0, 0, 400, 300);
+    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+    data = std::make_unique<TSkinData>(nullptr);
+    MakeScrollSkin(*data);
+  }
+  void TearDown() override {
+    ReleaseCapture();
+    voded::test::PumpMessages();
+  }
+
+  // The overlay painted into a DIB of its own size.
+  static std::unique_ptr<voded::test::MemoryDib> Picture(TWScrollbar* Bar) {
+    RECT r{};
+    GetClientRect(Bar->Handle(), &r);
+    auto dib = std::make_unique<voded::test::MemoryDib>(r.right, r.bottom);
+    dib->Fill(RGB(0, 0, 0));
+    SendMessageA(Bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
+    return dib;
+  }
+
+  TFakeFormLink link;
+  std::unique_ptr<TForm> form;
+  std::unique_ptr<TSkinData> data;
+};
 
 namespace detail {
 inline bool GuardFired = false;

@@ -25,20 +25,8 @@ using voded::test::MemoryDib;
 
 const int A = GetSystemMetrics(SM_CXHSCROLL);
 
-class HandleScrollSkinTest : public ::testing::Test {
+class HandleScrollSkinTest : public ctltest::TScrollSkinFixture {
  protected:
-  void SetUp() override {
-    form = ctltest::MakeHostForm();
-    form->SetBounds(0, 0, 400, 300);
-    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
-    data = std::make_unique<TSkinData>(nullptr);
-    ctltest::MakeScrollSkin(*data);
-  }
-  void TearDown() override {
-    ReleaseCapture();
-    voded::test::PumpMessages();
-  }
-
   // A simple combo box of 40 items, more than its list shows, skinned as a framework combo
   // box is; its list's bar skin in bars.
   TComboBox* SimpleCombo() {
@@ -69,16 +57,6 @@ class HandleScrollSkinTest : public ::testing::Test {
     return info.hwndList;
   }
 
-  // The overlay painted into a DIB of its own size.
-  static std::unique_ptr<MemoryDib> Picture(TWScrollbar* Bar) {
-    RECT r{};
-    GetClientRect(Bar->Handle(), &r);
-    auto dib = std::make_unique<MemoryDib>(r.right, r.bottom);
-    dib->Fill(RGB(0, 0, 0));
-    SendMessageA(Bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
-    return dib;
-  }
-
   // Arrows, thumb and track of a shown overlay as the skin's frames, at the places the system
   // reports for the bar of Window.
   void ExpectSkinnedBar(TWScrollbar* Bar, HWND Window, bool Vertical) {
@@ -105,9 +83,6 @@ class HandleScrollSkinTest : public ::testing::Test {
     }
   }
 
-  ctltest::TFakeFormLink link;
-  std::unique_ptr<TForm> form;
-  std::unique_ptr<TSkinData> data;
   TSkinComBox* comboSkin = nullptr;
   TSkinScrollbarH* bars = nullptr;
 };

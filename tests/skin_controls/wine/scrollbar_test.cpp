@@ -29,20 +29,8 @@ using ctltest::BarInfo;
 using ctltest::FrameColour;
 using ctltest::MakeScrollSkin;
 
-class ScrollSkinTest : public ::testing::Test {
+class ScrollSkinTest : public ctltest::TScrollSkinFixture {
  protected:
-  void SetUp() override {
-    form = ctltest::MakeHostForm();
-    form->SetBounds(0, 0, 400, 300);
-    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
-    data = std::make_unique<TSkinData>(nullptr);
-    MakeScrollSkin(*data);
-  }
-  void TearDown() override {
-    ReleaseCapture();
-    voded::test::PumpMessages();
-  }
-
   // A memo of Lines numbered lines with a vertical bar, skinned.
   TMemo* SkinnedMemo(int Lines = 60, int W = 160, int H = 120, TScrollStyle Bars = ssVertical) {
     auto* memo = new TMemo(form.get());
@@ -56,16 +44,6 @@ class ScrollSkinTest : public ::testing::Test {
     skin = new TSkinScrollbar(memo);
     skin->InitScrollbar(memo, data.get(), nullptr, &link);
     return memo;
-  }
-
-  // The overlay painted into a DIB of its own size.
-  static std::unique_ptr<MemoryDib> Picture(TWScrollbar* Bar) {
-    RECT r{};
-    GetClientRect(Bar->Handle(), &r);
-    auto dib = std::make_unique<MemoryDib>(r.right, r.bottom);
-    dib->Fill(RGB(0, 0, 0));
-    SendMessageA(Bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
-    return dib;
   }
 
   static int FirstLine(TMemo* Memo) {
@@ -117,10 +95,7 @@ class ScrollSkinTest : public ::testing::Test {
     return MAKELPARAM(at.x, at.y);
   }
 
-  ctltest::TFakeFormLink link;
-  std::unique_ptr<TForm> form;
   std::unique_ptr<TComboxScrollBar> listSkin;
-  std::unique_ptr<TSkinData> data;
   TSkinScrollbar* skin = nullptr;
 };
 

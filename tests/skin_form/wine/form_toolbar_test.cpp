@@ -14,6 +14,7 @@
 #include "form_skin_fixture.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
+#include "menu_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
@@ -80,28 +81,12 @@ struct DropDownWatch {
   static inline int Items = 0;  // pixels of the skin's item colour in the printed drop-down
   static inline bool Seen = false;
   static inline int Ticks = 0;
-  static HWND OpenMenu() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof name);
-          if (lstrcmpA(name, "#32768") == 0 && IsWindowVisible(w)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (++Ticks > 100) {
       EndMenu();  // a loop that runs away
       return;
     }
-    HWND menu = OpenMenu();
+    HWND menu = menutest::DropDownScript::OpenMenu();
     if (!menu) return;
     RECT r{};
     GetClientRect(menu, &r);
@@ -127,6 +112,8 @@ class FormToolBar : public TSkinnedFormTest {
     Plain = AddButton("plain");
     Off = AddButton("off");
     Off->SetEnabled(false);
+    Check = AddButton("check");
+    Check->SetStyle(tbsCheck);
     Menu = new TMainMenu(Form);
     Tools = AddItem(Menu->Items(), "&Tools");
     AddItem(Tools, "One");
@@ -193,7 +180,7 @@ class FormToolBar : public TSkinnedFormTest {
 
   TImageList* Images = nullptr;
   TToolBar* Bar = nullptr;
-  TToolButton *Plain = nullptr, *Off = nullptr, *Drop = nullptr;
+  TToolButton *Plain = nullptr, *Off = nullptr, *Check = nullptr, *Drop = nullptr;
   TMainMenu* Menu = nullptr;
   TMenuItem* Tools = nullptr;
 };
@@ -203,7 +190,7 @@ class FormToolBar : public TSkinnedFormTest {
 TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
   Skin();
   ASSERT_TRUE(Bar->Flat());
-  enum class Drive { None, Hot, Pressed };
+  enum class Drive { None, Hot, Pressed, Clicked };
   struct Row {
     const char* Name;
     TToolButton* Button;
@@ -213,12 +200,23 @@ TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
   const Row rows[] = {{"plain", Plain, Drive::None, 0},
                       {"hot", Plain, Drive::Hot, 4},
                       {"pressed", Plain, Drive::Pressed, 2},
-                      {"disabled", Off, Drive::Hot, 0}};
+                      {"disabled", Off, Drive::Hot, 0},
+                      {"check button up", Check, Drive::None, 0},
+                      // Shown pressed: the bar draws no checked look of its own here.
+                      {"check button down", Check, Drive::Clicked, 2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     MouseAway();
     const HWND w = Bar->Handle();
-    if (row.How != Drive::None) SendMessageA(w, WM_MOUSEMOVE, 0, Centre(row.Button));
+    if (row.How == Drive::Clicked) {
+      SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, Centre(row.Button));
+      SendMessageA(w, WM_LBUTTONUP, 0, Centre(row.Button));
+      Pump();
+      ASSERT_TRUE(row.Button->Down());
+      MouseAway();
+    }
+    if (row.How == Drive::Hot || row.How == Drive::Pressed)
+      SendMessageA(w, WM_MOUSEMOVE, 0, Centre(row.Button));
     if (row.How == Drive::Pressed) SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, Centre(row.Button));
     auto dib = Print();
     if (row.How == Drive::Pressed) SendMessageA(w, WM_LBUTTONUP, 0, Centre(row.Button));
@@ -240,6 +238,29 @@ TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
     EXPECT_GT(dib->Count(r, kGlyph), 0);
     EXPECT_EQ(skinned, dib->Count(r, face));
   }
+  MouseAway();
+}
+
+// A new skin's frames and background show on the next paint.
+TEST_F(FormToolBar, ASkinChangeShowsTheNewPictures) {
+  Data->Options.Exclude(xoToolbarBK);
+  Skin();
+  MouseAway();
+  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
+  auto first = Print();
+  const RECT r = Plain->BoundsRect();
+  ASSERT_EQ(first->At(r.left + 1, r.top + 1), kFrames[3]);
+  ASSERT_EQ(first->At(0, 0), kBarPicture);
+  constexpr COLORREF kNewHot = RGB(5, 120, 60), kNewBar = RGB(120, 5, 60);
+  SolidStrip(Data->Buttons->Bitmap.get(), kFrameSide, kFrameSide,
+             {kFrames[0], kFrames[1], kFrames[2], kNewHot, kFrames[4]});
+  SolidStrip(Data->Toolbar->Bitmap.get(), 4, 4, {kNewBar});
+  SkinForm->SkinChange();
+  Pump();
+  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
+  auto second = Print();
+  EXPECT_EQ(second->At(r.left + 1, r.top + 1), kNewHot);
+  EXPECT_EQ(second->At(0, 0), kNewBar);
   MouseAway();
 }
 
