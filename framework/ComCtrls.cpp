@@ -1,10 +1,10 @@
 #include "ComCtrls.h"
 
-#include <commctrl.h>
+#include "ComCtl32.h"
 
 void EnsureCommonControl(DWORD Classes) {
   static DWORD registered = 0;
   if ((registered & Classes) == Classes) return;
   INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), Classes};
-  if (InitCommonControlsEx(&init)) registered |= Classes;
+  if (ComCtl32().InitCommonControlsEx(&init)) registered |= Classes;
 }

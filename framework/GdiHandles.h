@@ -6,9 +6,10 @@
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <utility>
+
+#include "ComCtl32.h"
 
 enum class TGdiKind { Bitmap, Brush, Pen, Font, Region, Palette, DC, Icon, ImageList, Count };
 
@@ -43,7 +44,7 @@ struct TIconTraits {
 struct TImageListTraits {
   using Handle = HIMAGELIST;
   static constexpr TGdiKind Kind = TGdiKind::ImageList;
-  static void Destroy(HIMAGELIST Handle) noexcept { ImageList_Destroy(Handle); }
+  static void Destroy(HIMAGELIST Handle) noexcept { DestroyImageList(Handle); }
 };
 
 // Owns one handle: destroys it when reset or destroyed; movable, not copyable.

@@ -1,5 +1,7 @@
 #include "ImgList.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 VODED_BEGIN_CLASS(TImageList)
@@ -9,60 +11,89 @@ VODED_BEGIN_CLASS(TImageList)
     .Property("Width", &TImageList::Width, &TImageList::SetWidth) VODED_END_CLASS
 
     namespace {
-  constexpr DWORD kDestAndNotSource = 0x00220326;       // DSna
   constexpr DWORD kPatternWhereSourceSet = 0x00E20746;  // DSPDxax
+  constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-  std::uint32_t* Pixels32(TBitmap & Bitmap, int Row) {
-    return static_cast<std::uint32_t*>(Bitmap.ScanLine(Row));
+  std::uint32_t RgbOf(const BmpCodec::Bgra& Pixel) {
+    return static_cast<std::uint32_t>(Pixel.R) << 16 | static_cast<std::uint32_t>(Pixel.G) << 8 |
+           Pixel.B;
+  }
+
+  bool BitAt(const std::uint8_t* Row, int X) {
+    return (Row[X / 8] & (0x80 >> (X % 8))) != 0;
+  }
+
+  void SetBit(std::uint8_t * Row, int X, bool Value) {
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (X % 8));
+    Row[X / 8] = static_cast<std::uint8_t>(Value ? Row[X / 8] | bit : Row[X / 8] & ~bit);
+  }
+
+  COLORREF ListColor(TColor Color) {
+    return Color == clNone ? CLR_NONE : ColorToRGB(Color);
   }
 
 }  // namespace
 
-TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+TImageList::TImageList(TComponent* AOwner) : TComponent(AOwner) {
+  FImage.SetPixelFormat(pf32bit);
+  FMask.SetPixelFormat(pf1bit);
+}
 
 TImageList::~TImageList() = default;
 
 HIMAGELIST TImageList::Handle() {
   if (!FHandle) {
     const UINT flags = ILC_COLOR24 | (FMasked ? ILC_MASK : 0);
-    FHandle.Reset(ImageList_Create(FWidth, FHeight, flags, 4, 4));
+    FHandle.Reset(ComCtl32().ImageList_Create(FWidth, FHeight, flags, std::max(FCount, 4), 4));
     if (!FHandle) throw EOutOfResources("Cannot create an image list");
-    ImageList_SetBkColor(FHandle.Get(), FBkColor == clNone ? CLR_NONE : ColorToRGB(FBkColor));
+    FHandleMasked = FMasked;
+    UpdateHandle();
   }
   return FHandle.Get();
 }
 
-int TImageList::Count() const {
-  return FHandle ? ImageList_GetImageCount(FHandle.Get()) : 0;
-}
-
-void TImageList::Recreate() {
-  FHandle.Reset();
-  Changed();
+void TImageList::UpdateHandle() {
+  if (!FHandle) return;
+  // A list's kind is fixed when it is made: the next Handle() makes a new one.
+  if (FHandleMasked != FMasked) {
+    FHandle.Reset();
+    return;
+  }
+  const TComCtl32& library = ComCtl32();
+  HIMAGELIST list = FHandle.Get();
+  int cx = 0, cy = 0;
+  library.ImageList_GetIconSize(list, &cx, &cy);
+  // A new size empties the list and keeps its handle, which a control may hold.
+  if (cx != FWidth || cy != FHeight)
+    library.ImageList_SetIconSize(list, FWidth, FHeight);
+  else
+    library.ImageList_Remove(list, -1);
+  library.ImageList_SetBkColor(list, ListColor(FBkColor));
+  if (FCount > 0) library.ImageList_Add(list, FImage.Handle(), FMasked ? FMask.Handle() : nullptr);
 }
 
 void TImageList::SetWidth(int Value) {
   if (Value <= 0 || Value == FWidth) return;
   FWidth = Value;
-  Recreate();
+  Clear();
 }
 
 void TImageList::SetHeight(int Value) {
   if (Value <= 0 || Value == FHeight) return;
   FHeight = Value;
-  Recreate();
+  Clear();
 }
 
 void TImageList::SetMasked(bool Value) {
   if (Value == FMasked) return;
   FMasked = Value;
-  Recreate();
+  Clear();
 }
 
 void TImageList::SetBkColor(TColor Value) {
   if (Value == FBkColor) return;
   FBkColor = Value;
-  if (FHandle) ImageList_SetBkColor(FHandle.Get(), Value == clNone ? CLR_NONE : ColorToRGB(Value));
+  if (FHandle) ComCtl32().ImageList_SetBkColor(FHandle.Get(), ListColor(Value));
   Changed();
 }
 
@@ -70,28 +101,44 @@ void TImageList::Changed() {
   if (FOnChange) FOnChange(this);
 }
 
+int TImageList::Grow(int Pictures) {
+  const int first = FCount;
+  FImage.SetSize((FCount + Pictures) * FWidth, FHeight);
+  if (FMasked) FMask.SetSize((FCount + Pictures) * FWidth, FHeight);
+  FCount += Pictures;
+  return first;
+}
+
+void TImageList::Store(int First, int Pictures, TBitmap* Image, TBitmap* Mask) {
+  const BmpCodec::Image picture = Image->SaveToImage();
+  const bool masks = FMasked && Mask && !Mask->Empty();
+  const BmpCodec::Image mask = masks ? Mask->SaveToImage() : BmpCodec::Image();
+  const int width = Pictures * FWidth, left = First * FWidth;
+  for (int y = 0; y < FHeight; ++y) {
+    std::uint32_t* pixels = PixelRow(y) + left;
+    std::uint8_t* maskBits = FMasked ? MaskRow(y) : nullptr;
+    for (int x = 0; x < width; ++x) {
+      // Rows below a short picture are left clear.
+      const bool inside = y < picture.Height;
+      bool clear = FMasked && !inside;
+      if (inside && masks && x < mask.Width && y < mask.Height)
+        clear = RgbOf(mask.At(x, y)) == kWhite;
+      // Black under the mask: a comctl32 list made from the strip ORs the picture there.
+      pixels[x] = clear || !inside ? 0 : RgbOf(picture.At(x, y));
+      if (maskBits) SetBit(maskBits, left + x, clear);
+    }
+  }
+}
+
 int TImageList::Add(TBitmap* Image, TBitmap* Mask) {
   if (!Image || Image->Empty()) return -1;
-  HIMAGELIST list = Handle();
-  // The list ORs a picture over the masked-out target, so the picture must be black wherever
-  // its mask is set; work on a copy to leave the caller's bitmap alone.
-  TBitmap picture;
-  picture.Assign(Image);
-  picture.SetTransparent(false);
-  picture.SetPixelFormat(pf24bit);
-  HBITMAP mask = nullptr;
-  if (Mask && !Mask->Empty() && FMasked) {
-    HDC dc = picture.Canvas()->Handle();
-    TMemoryDC maskDC = TMemoryDC::CompatibleWith(nullptr);
-    TSelectObject select(maskDC.Get(), Mask->Handle());
-    SetTextColor(dc, RGB(0, 0, 0));
-    ::SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, 0, 0, picture.Width(), picture.Height(), maskDC.Get(), 0, 0, kDestAndNotSource);
-    mask = Mask->Handle();
-  }
-  const int index = ImageList_Add(list, picture.Handle(), mask);
+  const int pictures = Image->Width() / FWidth;
+  if (pictures == 0) return -1;
+  const int first = Grow(pictures);
+  Store(first, pictures, Image, Mask);
+  UpdateHandle();
   Changed();
-  return index;
+  return first;
 }
 
 int TImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
@@ -105,70 +152,103 @@ int TImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 int TImageList::AddIcon(TIcon* Icon) {
   if (!Icon || Icon->Empty()) return -1;
   TOwnedIcon icon = Icon->CreateHandle(FWidth);
-  const int index = ImageList_AddIcon(Handle(), icon.Get());
+  if (!icon) return -1;
+  const int index = Grow(1);
+  const int left = index * FWidth;
+  // The icon's own picture and mask, as the system draws them.
+  DrawIconEx(FImage.Canvas()->Handle(), left, 0, icon.Get(), FWidth, FHeight, 0, nullptr, DI_IMAGE);
+  if (FMasked)
+    DrawIconEx(FMask.Canvas()->Handle(), left, 0, icon.Get(), FWidth, FHeight, 0, nullptr, DI_MASK);
+  for (int y = 0; y < FHeight; ++y) {
+    std::uint32_t* pixels = PixelRow(y) + left;
+    const std::uint8_t* maskBits = FMasked ? MaskRow(y) : nullptr;
+    for (int x = 0; x < FWidth; ++x) {
+      pixels[x] &= kWhite;
+      if (maskBits && BitAt(maskBits, left + x)) pixels[x] = 0;
+    }
+  }
+  UpdateHandle();
   Changed();
   return index;
 }
 
 void TImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
-  if (Index < 0 || Index >= Count() || !Image) return;
-  // Add the new picture at the end (black under its mask), then move it over Index.
-  const int added = Add(Image, Mask);
-  if (added < 0) return;
-  ImageList_Copy(FHandle.Get(), Index, FHandle.Get(), added, ILCF_MOVE);
-  ImageList_Remove(FHandle.Get(), added);
+  if (Index < 0 || Index >= FCount || !Image || Image->Width() < FWidth) return;
+  Store(Index, 1, Image, Mask);
+  UpdateHandle();
   Changed();
 }
 
 void TImageList::Delete(int Index) {
-  if (Index < 0 || Index >= Count()) return;
-  ImageList_Remove(FHandle.Get(), Index);
+  if (Index < 0 || Index >= FCount) return;
+  // Everything after Index moves one picture to the left; the strip loses its last.
+  const int left = Index * FWidth, total = FCount * FWidth;
+  for (int y = 0; y < FHeight; ++y) {
+    std::uint32_t* pixels = PixelRow(y);
+    std::memmove(pixels + left, pixels + left + FWidth,
+                 static_cast<std::size_t>(total - left - FWidth) * sizeof(std::uint32_t));
+    if (!FMasked) continue;
+    std::uint8_t* maskBits = MaskRow(y);
+    for (int x = left; x < total - FWidth; ++x) SetBit(maskBits, x, BitAt(maskBits, x + FWidth));
+  }
+  --FCount;
+  FImage.SetSize(FCount * FWidth, FHeight);
+  if (FMasked) FMask.SetSize(FCount * FWidth, FHeight);
+  UpdateHandle();
   Changed();
 }
 
 void TImageList::Clear() {
-  if (FHandle) ImageList_Remove(FHandle.Get(), -1);
+  FCount = 0;
+  FImage.SetSize(0, 0);
+  FMask.SetSize(0, 0);
+  UpdateHandle();
   Changed();
 }
 
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
-  if (!Canvas || Index < 0 || Index >= Count()) return;
+  if (!Canvas || Index < 0 || Index >= FCount) return;
   HDC dc = Canvas->Handle();
-  if (Enabled) {
-    const COLORREF back = FBkColor == clNone ? CLR_NONE : ColorToRGB(FBkColor);
-    ImageList_DrawEx(FHandle.Get(), Index, dc, X, Y, 0, 0, back, CLR_DEFAULT, ILD_NORMAL);
-  } else {
+  if (Enabled)
+    DrawPicture(dc, X, Y, Index, ListColor(FBkColor));
+  else
     DrawDisabled(dc, X, Y, Index);
-  }
 }
 
-void TImageList::Render(int Index, TBitmap& Target, COLORREF Background, UINT Style) {
-  Target.SetPixelFormat(pf32bit);
-  Target.SetSize(FWidth, FHeight);
-  HDC dc = Target.Canvas()->Handle();
-  TOwnedBrush brush(CreateSolidBrush(Background));
-  RECT all{0, 0, FWidth, FHeight};
-  FillRect(dc, &all, brush.Get());
-  ImageList_DrawEx(FHandle.Get(), Index, dc, 0, 0, 0, 0, CLR_NONE, CLR_DEFAULT, Style);
+void TImageList::DrawPicture(HDC DC, int X, int Y, int Index, COLORREF Background) {
+  HDC image = FImage.Canvas()->Handle();
+  const int left = Index * FWidth;
+  if (!FMasked) {
+    BitBlt(DC, X, Y, FWidth, FHeight, image, left, 0, SRCCOPY);
+    return;
+  }
+  if (Background != CLR_NONE) {
+    TOwnedBrush brush(CreateSolidBrush(Background));
+    const RECT cell{X, Y, X + FWidth, Y + FHeight};
+    FillRect(DC, &cell, brush.Get());
+  }
+  // The target is cleared where the picture is opaque, then the picture (black elsewhere)
+  // is ORed over it. Monochrome sources map 0 to the text colour and 1 to the background.
+  const COLORREF oldText = SetTextColor(DC, RGB(0, 0, 0));
+  const COLORREF oldBack = ::SetBkColor(DC, RGB(255, 255, 255));
+  BitBlt(DC, X, Y, FWidth, FHeight, FMask.Canvas()->Handle(), left, 0, SRCAND);
+  BitBlt(DC, X, Y, FWidth, FHeight, image, left, 0, SRCPAINT);
+  ::SetBkColor(DC, oldBack);
+  SetTextColor(DC, oldText);
 }
 
 // The "ink" of a picture is every opaque pixel that is not white; it is drawn once in the
 // highlight colour one pixel down and right, then in the shadow colour in place.
 void TImageList::DrawDisabled(HDC DC, int X, int Y, int Index) {
-  TBitmap onWhite, onBlack;
-  Render(Index, onWhite, RGB(255, 255, 255), ILD_NORMAL);
-  Render(Index, onBlack, RGB(0, 0, 0), ILD_NORMAL);
-
   const std::size_t stride = (static_cast<std::size_t>(FWidth) + 15) / 16 * 2;
   std::vector<std::uint8_t> bits(stride * FHeight, 0);
+  const int left = Index * FWidth;
   for (int y = 0; y < FHeight; ++y) {
-    const std::uint32_t* white = Pixels32(onWhite, y);
-    const std::uint32_t* black = Pixels32(onBlack, y);
+    const std::uint32_t* pixels = PixelRow(y) + left;
+    const std::uint8_t* maskBits = FMasked ? MaskRow(y) : nullptr;
     for (int x = 0; x < FWidth; ++x) {
-      const std::uint32_t p = white[x] & 0xFFFFFF;
-      const bool opaque = p == (black[x] & 0xFFFFFF);
-      if (opaque && p != 0xFFFFFF)
-        bits[y * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      const bool opaque = !maskBits || !BitAt(maskBits, left + x);
+      if (opaque && (pixels[x] & kWhite) != kWhite) SetBit(&bits[y * stride], x, true);
     }
   }
   TOwnedBitmap ink(CreateBitmap(FWidth, FHeight, 1, 1, bits.data()));
@@ -193,14 +273,13 @@ void TImageList::DrawDisabled(HDC DC, int X, int Y, int Index) {
 }
 
 void TImageList::GetBitmap(int Index, TBitmap* Image) {
-  if (!Image || Index < 0 || Index >= Count()) return;
+  if (!Image || Index < 0 || Index >= FCount) return;
   Image->SetPixelFormat(pf24bit);
   Image->SetSize(FWidth, FHeight);
   TCanvas* canvas = Image->Canvas();
   canvas->Brush()->SetColor(clWhite);
   canvas->FillRect(RECT{0, 0, FWidth, FHeight});
-  ImageList_DrawEx(FHandle.Get(), Index, canvas->Handle(), 0, 0, 0, 0, CLR_NONE, CLR_DEFAULT,
-                   ILD_NORMAL);
+  DrawPicture(canvas->Handle(), 0, 0, Index, CLR_NONE);
 }
 
 void TImageList::Assign(TPersistent* Source) {
@@ -209,12 +288,15 @@ void TImageList::Assign(TPersistent* Source) {
     TComponent::Assign(Source);
     return;
   }
+  if (list == this) return;
   FWidth = list->FWidth;
   FHeight = list->FHeight;
   FMasked = list->FMasked;
   FBkColor = list->FBkColor;
-  FHandle.Reset();
-  if (list->FHandle) FHandle.Reset(ImageList_Duplicate(list->FHandle.Get()));
+  FCount = list->FCount;
+  FImage.Assign(&list->FImage);
+  FMask.Assign(&list->FMask);
+  UpdateHandle();
   Changed();
 }
 
@@ -251,17 +333,10 @@ void TImageList::Loaded() {
 }
 
 void TImageList::WriteBitmap(TStream* Stream) {
-  const int count = Count();
-  if (count == 0) return;
-  TBitmap strip(FWidth * count, FHeight, pf24bit);
-  TBitmap masks(FWidth * count, FHeight, pf1bit);
-  for (int i = 0; i < count; ++i) {
-    ImageList_DrawEx(FHandle.Get(), i, strip.Canvas()->Handle(), FWidth * i, 0, 0, 0, CLR_NONE,
-                     CLR_DEFAULT, ILD_IMAGE);
-    if (FMasked)
-      ImageList_DrawEx(FHandle.Get(), i, masks.Canvas()->Handle(), FWidth * i, 0, 0, 0, CLR_NONE,
-                       CLR_DEFAULT, ILD_MASK);
-  }
+  if (FCount == 0) return;
+  TBitmap strip;
+  strip.Assign(&FImage);
+  strip.SetPixelFormat(pf24bit);
   strip.SaveToStream(Stream);
-  if (FMasked) masks.SaveToStream(Stream);
+  if (FMasked) FMask.SaveToStream(Stream);
 }

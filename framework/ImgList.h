@@ -1,4 +1,8 @@
-// ImgList: TImageList, a list of equal-sized pictures on a comctl32 image list.
+// ImgList: TImageList, a list of equal-sized pictures.
+//
+// The list keeps and draws its pictures itself, with plain GDI: a program that only draws
+// pictures never loads comctl32. Handle() makes a comctl32 image list of the same pictures for
+// the controls that take one (menus, tool bars) and keeps it in step with later changes.
 //
 // Form descriptions store the pictures as the raw bytes of the "Bitmap" property: a BMP file
 // holding every picture side by side (Count x Width wide, Height high), followed for masked
@@ -8,6 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "Classes.h"
@@ -20,11 +25,12 @@ class TImageList : public TComponent {
   explicit TImageList(TComponent* AOwner);
   ~TImageList() override;
 
-  // The comctl32 image list, created when first needed; owned by this component.
+  // The comctl32 image list, created when first needed (loading comctl32); owned by this
+  // component, and the same handle for its life unless Masked changes.
   HIMAGELIST Handle();
   bool HandleAllocated() const { return static_cast<bool>(FHandle); }
 
-  int Count() const;
+  int Count() const { return FCount; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   // A new size empties the list.
@@ -64,14 +70,28 @@ class TImageList : public TComponent {
   void Changed();
 
  private:
-  void Recreate();
+  // Makes room for Pictures more pictures at the end; returns the first new index.
+  int Grow(int Pictures);
+  // Copies the first Pictures pictures of Image (Mask: white = transparent) to index First.
+  void Store(int First, int Pictures, TBitmap* Image, TBitmap* Mask);
+  std::uint32_t* PixelRow(int Row) { return static_cast<std::uint32_t*>(FImage.ScanLine(Row)); }
+  std::uint8_t* MaskRow(int Row) { return static_cast<std::uint8_t*>(FMask.ScanLine(Row)); }
   void ReadBitmap(TStream* Stream);
   void WriteBitmap(TStream* Stream);
+  // Draws picture Index; the transparent parts of a masked picture in Background unless that
+  // is CLR_NONE.
+  void DrawPicture(HDC DC, int X, int Y, int Index, COLORREF Background);
   void DrawDisabled(HDC DC, int X, int Y, int Index);
-  // Draws picture Index into a 32-bit DIB filled with Background first.
-  void Render(int Index, TBitmap& Target, COLORREF Background, UINT Style);
+  // Brings the comctl32 list, when there is one, in step with the pictures.
+  void UpdateHandle();
 
+  // The pictures side by side (Count x Width by Height, 32 bits), black wherever they are
+  // transparent; for masked lists the masks beside them (1 bit, set = transparent).
+  TBitmap FImage;
+  TBitmap FMask;
+  int FCount = 0;
   TOwnedImageList FHandle;
+  bool FHandleMasked = false;
   int FWidth = 16;
   int FHeight = 16;
   bool FMasked = true;

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "launch_command.h"
-#include "system_library.h"
+#include "SystemLibrary.h"
 #include "text_search.h"
 
 namespace voded {
@@ -67,7 +67,7 @@ bool RunWithAssociation(const char* name) {
 bool OpenDocument(HWND owner, const char* name, int show) {
   if (name == nullptr || name[0] == '\0') return false;
   // Kept loaded once used: the shell may leave work running in it after the call returns.
-  static const SystemLibrary shell("shell32.dll");
+  static const TSystemLibrary shell("shell32.dll");
   if (const auto shellExecute = shell.Find<decltype(ShellExecuteA)>("ShellExecuteA")) {
     const auto result =
         reinterpret_cast<INT_PTR>(shellExecute(owner, "open", name, nullptr, nullptr, show));

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "file_access.h"
-#include "system_library.h"
+#include "SystemLibrary.h"
 
 namespace voded {
 namespace {
@@ -80,7 +80,7 @@ bool SpecialFolderPath(int csidl, char* out, std::size_t size, bool create) {
   out[0] = '\0';
   char folder[MAX_PATH] = {};
   const int flags = csidl | (create ? CSIDL_FLAG_CREATE : 0);
-  const SystemLibrary shell("shell32.dll");
+  const TSystemLibrary shell("shell32.dll");
   const auto getFolderPath = shell.Find<decltype(SHGetFolderPathA)>("SHGetFolderPathA");
   if (!getFolderPath || FAILED(getFolderPath(nullptr, flags, nullptr, SHGFP_TYPE_CURRENT, folder)))
     return false;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "system_library.h"
+#include "SystemLibrary.h"
 
 namespace voded {
 
@@ -22,7 +22,7 @@ WinsockSession::~WinsockSession() {
 
 bool WinsockSession::Start() {
   if (started_) return true;
-  if (!library_) library_ = std::make_unique<SystemLibrary>("ws2_32.dll");
+  if (!library_) library_ = std::make_unique<TSystemLibrary>("ws2_32.dll");
   const auto startup = library_->Find<decltype(WSAStartup)>("WSAStartup");
   WSADATA data;
   started_ = startup && startup(MAKEWORD(2, 2), &data) == 0;

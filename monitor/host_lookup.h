@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <memory>
 
-namespace voded {
+class TSystemLibrary;
 
-class SystemLibrary;
+namespace voded {
 
 // Windows Sockets for the life of the object. The library is loaded and started
 // (WSAStartup) at the first look-up, not before: most runs never look one up.
@@ -25,7 +25,7 @@ class WinsockSession {
  private:
   bool Start();
 
-  std::unique_ptr<SystemLibrary> library_;
+  std::unique_ptr<TSystemLibrary> library_;
   bool started_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "SkinBoxes.h"
 #include "SkinButtons.h"
 #include "StdCtrls.h"
+#include "paint_target.h"
 #include "wine_timing.h"
 #include "default_skin.h"
 
@@ -20,27 +21,8 @@
 
 namespace {
 
-// A memory DC with a 32-bit DIB of W x H selected.
-struct TTarget {
-  TTarget(int W, int H) : Dc(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    Bitmap = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Old = SelectObject(Dc, Bitmap);
-  }
-  ~TTarget() {
-    SelectObject(Dc, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Dc);
-  }
-  HDC Dc;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-};
-
 double TimePaint(const char* Name, TWinControl* Control) {
-  TTarget target(Control->Width(), Control->Height());
+  voded::bench::TPaintTarget target(Control->Width(), Control->Height());
   const HWND window = Control->Handle();
   return voded::bench::Run(
       Name, 2000, [&] { SendMessageA(window, WM_PAINT, reinterpret_cast<WPARAM>(target.Dc), 0); });

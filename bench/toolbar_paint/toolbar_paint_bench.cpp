@@ -4,6 +4,7 @@
 // background kept (the skin's default) and with the skin's [Toolbar] picture behind it.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "SkinMessages.h"
 #include "Vuvadidform.h"
 #include "default_skin.h"
+#include "paint_target.h"
 #include "wine_timing.h"
 
 #ifndef VODED_DEFAULT_SKIN_BLOB
@@ -20,25 +22,6 @@
 #endif
 
 namespace {
-
-// A memory DC with a 32-bit DIB of W x H selected.
-struct TTarget {
-  TTarget(int W, int H) : Dc(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    Bitmap = CreateDIBSection(Dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    Old = SelectObject(Dc, Bitmap);
-  }
-  ~TTarget() {
-    SelectObject(Dc, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Dc);
-  }
-  HDC Dc;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-};
 
 // A shown form at Left with a flat tool bar of ten buttons, every other one pressed.
 TForm* NewForm(int Left, TImageList*& Images, TToolBar*& Bar) {
@@ -72,7 +55,7 @@ struct TEmptyHandlers {
 };
 
 double TimePrint(const char* Name, TToolBar* Bar) {
-  TTarget target(Bar->ClientWidth(), Bar->ClientHeight());
+  voded::bench::TPaintTarget target(Bar->ClientWidth(), Bar->ClientHeight());
   const HWND window = Bar->Handle();
   return voded::bench::Run(Name, 1000, [&] {
     SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc),
@@ -106,15 +89,26 @@ int main() {
     return 1;
   }
 
-  const double system = TimePrint("WM_PRINTCLIENT, tool bar, 10 buttons (baseline)", plainBar);
-  const double own = TimePrint("WM_PRINTCLIENT, skinned tool bar, own background", skinnedBar);
-  data.Options.Exclude(xoToolbarBK);
-  const double picture =
-      TimePrint("WM_PRINTCLIENT, skinned tool bar, [Toolbar] picture", skinnedBar);
+  TImageList* emptyImages = nullptr;
+  TToolBar* emptyBar = nullptr;
+  std::unique_ptr<TForm> emptyForm(NewForm(20, emptyImages, emptyBar));
+  emptyForm->SetTop(300);
   TEmptyHandlers empty;
-  plainBar->OnCustomDraw = MakeMethod<&TEmptyHandlers::Bar>(&empty);
-  plainBar->OnCustomDrawButton = MakeMethod<&TEmptyHandlers::Button>(&empty);
-  const double events = TimePrint("WM_PRINTCLIENT, tool bar, empty custom-draw handlers", plainBar);
+  emptyBar->OnCustomDraw = MakeMethod<&TEmptyHandlers::Bar>(&empty);
+  emptyBar->OnCustomDrawButton = MakeMethod<&TEmptyHandlers::Button>(&empty);
+
+  // The cases take turns over three rounds, each keeping its best median: the machine's load
+  // moves between one case and the next.
+  double system = 1e30, own = 1e30, picture = 1e30, events = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    system = std::min(system, TimePrint("tool bar, 10 buttons (baseline)", plainBar));
+    data.Options.Include(xoToolbarBK);
+    own = std::min(own, TimePrint("skinned tool bar, own background", skinnedBar));
+    data.Options.Exclude(xoToolbarBK);
+    picture = std::min(picture, TimePrint("skinned tool bar, [Toolbar] picture", skinnedBar));
+    events = std::min(events, TimePrint("tool bar, empty custom-draw handlers", emptyBar));
+  }
+  std::printf("WM_PRINTCLIENT, best medians of 3 rounds:\n");
   std::printf("tool bar, empty handlers: %.1f us, ratio %.2f to the baseline\n", events,
               events / system);
   std::printf(

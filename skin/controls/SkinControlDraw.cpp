@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "ComCtl32.h"
 #include "SkinDraw.h"
 #include "TypInfo.h"
 #include "Winsubclass.h"
@@ -117,7 +118,7 @@ void TSkinControl::DrawImgCaption(TCanvas* Canvas, const RECT& Rect, HIMAGELIST 
   HDC dc = Canvas->Handle();
   const int rw = Rect.right - Rect.left, rh = Rect.bottom - Rect.top;
   int cx = 0, cy = 0;
-  if (Images) ImageList_GetIconSize(Images, &cx, &cy);
+  if (Images) ComCtl32().ImageList_GetIconSize(Images, &cx, &cy);
   const bool image = Images && ImageIndex != -1 && cx < rw;
   if (!image) cx = 0;
   constexpr UINT flags = DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE;
@@ -127,8 +128,8 @@ void TSkinControl::DrawImgCaption(TCanvas* Canvas, const RECT& Rect, HIMAGELIST 
   int x = Alignment == 0 ? 3 : Alignment == 1 ? (rw - cx - tw) / 2 : rw - cx - tw - 2;
   if (x < 2) x = 1;
   if (image)
-    ImageList_Draw(Images, ImageIndex, dc, Rect.left + x, Rect.top + (rh - cx) / 2,
-                   ILD_TRANSPARENT);
+    ComCtl32().ImageList_Draw(Images, ImageIndex, dc, Rect.left + x, Rect.top + (rh - cx) / 2,
+                              ILD_TRANSPARENT);
   if (Text.empty()) return;
   PrepareText(Canvas, FEnabled);
   RECT r{Rect.left + x + cx, Rect.top + (rh - th) / 2, Rect.left + x + cx + tw,

@@ -337,16 +337,22 @@ TSkinData::TSkinData(TComponent* AOwner)
   AppIcon->SetPixelFormat(pf24bit);
   InstallNoticeBox();
   for (const char* row : DefaultSkin3rd()) FSkin3rd->Add(row);
+}
 
-  // The system-menu glyphs: restore, maximize, minimize, close; white is the mask.
-  try {
-    TBitmap glyphs;
-    glyphs.LoadFromResourceName(SkinResourceInstance(), "RURURIZIZID");
-    MenuImages.Reset(ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 0));
-    if (MenuImages) ImageList_AddMasked(MenuImages.Get(), glyphs.Handle(), RGB(255, 255, 255));
-  } catch (const std::exception&) {
-    // A module linked without the engine's resources has no system-menu glyphs.
+TImageList* TSkinData::MenuImages() {
+  if (!FMenuImages && !FMenuImagesMissing) {
+    try {
+      TBitmap glyphs;
+      glyphs.LoadFromResourceName(SkinResourceInstance(), "RURURIZIZID");
+      auto images = std::make_unique<TImageList>(nullptr);
+      images->AddMasked(&glyphs, clWhite);
+      FMenuImages = std::move(images);
+    } catch (const std::exception&) {
+      // A module linked without the engine's resources has no system-menu glyphs.
+      FMenuImagesMissing = true;
+    }
   }
+  return FMenuImages.get();
 }
 
 TSkinData::~TSkinData() {
@@ -370,7 +376,7 @@ void TSkinData::FreeSkinMembers() noexcept {
   for (auto* member : {&Progress, &Tabs, &ComboButton, &UpDownHorz, &UpDownVert}) member->reset();
   GroupBox.reset();
   FaceBrush.Reset();
-  MenuImages.Reset();
+  FMenuImages.reset();
 }
 
 void TSkinData::SetSkin3rd(TStrings* Value) {

@@ -19,6 +19,7 @@
 #include "Classes.h"
 #include "GdiHandles.h"
 #include "Graphics.h"
+#include "ImgList.h"
 
 class TQuickIni;
 class TSkinReader;
@@ -347,8 +348,10 @@ class TSkinData : public TComponent {
 
   // The application's small icon on magenta (magenta transparent), for icon caption buttons.
   const std::unique_ptr<TBitmap> AppIcon;
-  // The four 16 x 16 system-menu glyphs of RURURIZIZID, white masked.
-  TOwnedImageList MenuImages;
+  // The four 16 x 16 system-menu glyphs of RURURIZIZID, white masked: restore, maximize,
+  // minimize, close. Made when first asked for; null in a module linked without the engine's
+  // resources.
+  TImageList* MenuImages();
 
  protected:
   void DefineProperties(TFiler* Filer) override;
@@ -365,6 +368,8 @@ class TSkinData : public TComponent {
   String FSkinFile;
   String FVersion = "4.42.12.06";
   std::unique_ptr<TStringList> FSkin3rd;
+  std::unique_ptr<TImageList> FMenuImages;
+  bool FMenuImagesMissing = false;
 };
 
 // Lists of further control classes by the skin kind used for them; nothing in the engine

@@ -19,24 +19,13 @@ bool OldPlatform() {
   return !v.NT || v.Major < 5;
 }
 
-// The skin data's system-menu glyphs as a framework image list owned by Popup, for its items'
-// ImageIndex; nullptr when the skin data has none.
+// A copy of the skin data's system-menu glyphs owned by Popup, for its items' ImageIndex;
+// nullptr when the skin data has none.
 TImageList* SysMenuImages(TSkinData* Data, TPopupMenu* Popup) {
-  HIMAGELIST source = Data ? Data->MenuImages.Get() : nullptr;
-  if (!source) return nullptr;
-  const int count = ImageList_GetImageCount(source);
-  int w = 0, h = 0;
-  if (count <= 0 || !ImageList_GetIconSize(source, &w, &h) || w <= 0 || h <= 0) return nullptr;
-  // Drawn through their masks onto the key colour, which becomes the new list's mask again.
-  TBitmap strip(w * count, h);
-  strip.Canvas()->Brush()->SetColor(clFuchsia);
-  strip.Canvas()->FillRect(RECT{0, 0, w * count, h});
-  HDC dc = strip.Canvas()->Handle();
-  for (int i = 0; i < count; ++i) ImageList_Draw(source, i, dc, i * w, 0, ILD_TRANSPARENT);
+  TImageList* source = Data ? Data->MenuImages() : nullptr;
+  if (!source || source->Count() <= 0) return nullptr;
   auto* images = new TImageList(Popup);
-  images->SetWidth(w);
-  images->SetHeight(h);
-  images->AddMasked(&strip, clFuchsia);
+  images->Assign(source);
   return images;
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -91,7 +92,8 @@ namespace {
   MADE(comctl32, ImageList_LoadImageA, ImageList) \
   MADE(comctl32, ImageList_LoadImageW, ImageList) \
   MADE(comctl32, ImageList_GetIcon, Icon)         \
-  GONE(comctl32, ImageList_Destroy, ImageList)
+  GONE(comctl32, ImageList_Destroy, ImageList)    \
+  OWN(kernel32, GetProcAddress)
 
 #define VODED_SLOT(dll, name, ...) name,
 enum class Slot { VODED_COUNTED_IMPORTS(VODED_SLOT, VODED_SLOT, VODED_SLOT) Count };
@@ -107,12 +109,13 @@ struct SlotName {
 constexpr SlotName kSlotNames[kSlots] = {
     VODED_COUNTED_IMPORTS(VODED_SLOT_NAME, VODED_SLOT_NAME, VODED_SLOT_NAME)};
 
-// The addresses the loader bound, kept before the table entries are pointed elsewhere.
-std::uintptr_t g_real[kSlots] = {};
+// The addresses the loader bound, kept before the table entries are pointed elsewhere (or
+// found by GetProcAddress, for functions the program looks up at run time).
+std::atomic<std::uintptr_t> g_real[kSlots] = {};
 
 template <class F>
 F Real(Slot slot) {
-  return reinterpret_cast<F>(g_real[static_cast<std::size_t>(slot)]);
+  return reinterpret_cast<F>(g_real[static_cast<std::size_t>(slot)].load());
 }
 
 #define VODED_REAL(name) Real<decltype(&::name)>(Slot::name)
@@ -385,6 +388,28 @@ constexpr auto& HookRegisterClassW = HookRegisterClass<Slot::RegisterClassW, WND
 constexpr auto& HookRegisterClassExA = HookRegisterClass<Slot::RegisterClassExA, WNDCLASSEXA>;
 constexpr auto& HookRegisterClassExW = HookRegisterClass<Slot::RegisterClassExW, WNDCLASSEXW>;
 
+// ---- kernel32: functions looked up at run time ----
+
+int FindSlot(const char* dll, const char* function);
+std::uintptr_t HookOf(int slot);
+
+// A library the program loads on demand is reached through GetProcAddress, not the import
+// table: the counted functions it looks up get their wrappers too.
+FARPROC WINAPI HookGetProcAddress(HMODULE module, LPCSTR name) {
+  const FARPROC found = VODED_REAL(GetProcAddress)(module, name);
+  // An ordinal has no name to match.
+  if (!found || !module || IS_INTRESOURCE(name)) return found;
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(module, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return found;
+  const char* file = path + length;
+  while (file > path && file[-1] != '\\' && file[-1] != '/') --file;
+  const int slot = FindSlot(file, name);
+  if (slot < 0 || slot == static_cast<int>(Slot::GetProcAddress)) return found;
+  g_real[slot].store(reinterpret_cast<std::uintptr_t>(found));
+  return reinterpret_cast<FARPROC>(HookOf(slot));
+}
+
 #undef VODED_REAL
 
 #define VODED_MADE(dll, name, kind) \
@@ -416,6 +441,10 @@ int FindSlot(const char* dll, const char* function) {
   return -1;
 }
 
+std::uintptr_t HookOf(int slot) {
+  return kHooks[slot];
+}
+
 // Points the executable's import entries of the counted functions at the wrappers.
 bool PatchImportTable() {
   const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleA(nullptr));
@@ -445,7 +474,7 @@ bool PatchImportTable() {
       DWORD old = 0;
       if (!VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, PAGE_READWRITE, &old))
         return false;
-      g_real[slot] = static_cast<std::uintptr_t>(bound->u1.Function);
+      g_real[slot].store(static_cast<std::uintptr_t>(bound->u1.Function));
       bound->u1.Function = kHooks[slot];
       VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, old, &old);
     }

@@ -3,9 +3,11 @@
 // Wine's GetGuiResources always returns 0, and the framework's own count sees only its
 // owners. This counter sees direct calls too: on first use it points the executable's import
 // table entries of gdi32, user32 and comctl32 creation and release functions at wrappers that
-// record each handle. Every module linked statically into the executable calls through that
-// table; objects the system makes for itself inside those DLLs are not counted (they are not
-// ours to release). Linked into every Wine test executable by voded_test.
+// record each handle, and its GetProcAddress entry at a wrapper that hands out the same
+// wrappers for those functions looked up at run time (comctl32 is loaded on demand). Every
+// module linked statically into the executable calls through that table; objects the system
+// makes for itself inside those DLLs are not counted (they are not ours to release). Linked into
+// every Wine test executable by voded_test.
 #pragma once
 
 #include <gtest/gtest.h>

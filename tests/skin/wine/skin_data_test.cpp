@@ -164,8 +164,8 @@ TEST(SkinData, DefaultsAtCreation) {
   EXPECT_EQ(data.BorderBottom->Name, "Bottom");
   EXPECT_FALSE(data.Progress);
   EXPECT_FALSE(data.MinCaption);
-  ASSERT_TRUE(data.MenuImages);
-  EXPECT_EQ(ImageList_GetImageCount(data.MenuImages.Get()), 4);
+  ASSERT_NE(data.MenuImages(), nullptr);
+  EXPECT_EQ(data.MenuImages()->Count(), 4);
   EXPECT_EQ(data.AppIcon->PixelFormat(), pf24bit);
 
   EXPECT_EQ(GetStrProp(&data, "Version"), "4.42.12.06");

@@ -14,6 +14,7 @@
 #include "form_skin_fixture.h"
 #include "gdi_counter.h"
 #include "memory_dib.h"
+#include "menu_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
@@ -80,28 +81,12 @@ struct DropDownWatch {
   static inline int Items = 0;  // pixels of the skin's item colour in the printed drop-down
   static inline bool Seen = false;
   static inline int Ticks = 0;
-  static HWND OpenMenu() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM out) {
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof name);
-          if (lstrcmpA(name, "#32768") == 0 && IsWindowVisible(w)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (++Ticks > 100) {
       EndMenu();  // a loop that runs away
       return;
     }
-    HWND menu = OpenMenu();
+    HWND menu = menutest::DropDownScript::OpenMenu();
     if (!menu) return;
     RECT r{};
     GetClientRect(menu, &r);
