@@ -755,29 +755,53 @@ void TLZH::InsertNode(int r) {
   // Node numbers are never negative: unsigned, they index without widening.
   std::size_t p = N + 1 + key[0];
   if constexpr (!kRepeat) {
-    unsigned right = 1;
-    for (;;) {
-      // Both children at once; the direction picks one by a shift, so that
-      // an unforeseeable direction costs no mispredicted branch.
+    // The walk loads both children of the node being compared (their
+    // strings and their own children) before the comparison picks one: the
+    // next level's loads then wait only for the pair, not for the comparison. The
+    // choice is arithmetic, so that an unforeseeable direction costs no
+    // mispredicted branch. A missing child (NIL) loads harmless padding.
+    std::size_t q = sons[2 * p + 1];
+    if (q == NIL) {
+      attach(sons + 2 * p + 1, p);
+      return;
+    }
+    const auto pairOf = [&](std::size_t n) {
       std::uint32_t pair;
-      std::memcpy(&pair, sons + 2 * p, sizeof pair);
-      const std::size_t q = (pair >> (right * 16)) & 0xFFFF;
-      if (q == NIL) {
-        attach(sons + 2 * p + right, p);
-        return;
-      }
-      p = q;
-      const std::uint64_t other = LoadBigEndian64(text + q + 1);
+      std::memcpy(&pair, sons + 2 * n, sizeof pair);
+      return pair;
+    };
+    std::uint32_t pair = pairOf(q);
+    std::uint64_t other = LoadBigEndian64(text + q + 1);
+    for (;;) {
+      const std::size_t left = pair & 0xFFFF;
+      const std::size_t rightChild = pair >> 16;
+      const std::uint32_t pairLeft = pairOf(left);
+      const std::uint32_t pairRight = pairOf(rightChild);
+      const std::uint64_t otherLeft = LoadBigEndian64(text + left + 1);
+      const std::uint64_t otherRight = LoadBigEndian64(text + rightChild + 1);
+      std::size_t right;
       if (head != other) {
         considerHead(other, q);
         // Right unless the new string is smaller.
         right = head > other;
-        continue;
+      } else {
+        const int i = FirstDifference(key, text + q);
+        consider(static_cast<unsigned>(i), q);
+        if (i >= F) {
+          p = q;
+          break;
+        }
+        right = key[i] >= text[q + i];
       }
-      const int i = FirstDifference(key, text + p);
-      consider(static_cast<unsigned>(i), q);
-      if (i >= F) break;
-      right = key[i] >= text[p + i];
+      p = q;
+      const std::size_t mask = 0 - right;
+      q = left ^ ((left ^ rightChild) & mask);
+      if (q == NIL) {
+        attach(sons + 2 * p + right, p);
+        return;
+      }
+      pair = pairLeft ^ ((pairLeft ^ pairRight) & static_cast<std::uint32_t>(mask));
+      other = otherLeft ^ ((otherLeft ^ otherRight) & mask);
     }
   } else {
     // Inside a long repeat the walk follows the one made for the first
