@@ -627,11 +627,17 @@ void TSkinData::ChangeProperty(TObject* Object, const String& PropName, const St
 }
 
 void TSkinData::GetAppIcon() {
-  HWND window = ApplicationWindow();
-  if (!window && Application) window = Application->Handle();
-  if (!window) return;
-  HICON icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
-  if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+  HICON icon = nullptr;
+  if (HWND window = ApplicationWindow()) {
+    icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+  } else if (Application && !Application->Icon()->Empty()) {
+    // The framework's application window is made only when asked for, and it
+    // carries the application's own icons: read them without making a window
+    // (a few milliseconds of every start under Wine).
+    icon = Application->Icon()->SmallHandle();
+    if (!icon) icon = Application->Icon()->Handle();
+  }
   if (!icon) return;
   const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
   TOwnedIcon small(static_cast<HICON>(CopyImage(icon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE)));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "FormText.h"
+#include "Forms.h"
 #include "TypInfo.h"
 #include "Vuvadidstore.h"
 #include "skin_test_support.h"
@@ -428,6 +429,39 @@ TEST(SkinData, ChangePropertySetsOnlyEnumerations) {
   EXPECT_EQ(data.DisableTag, 99);
   TSkinData::ChangeProperty(&data, "NoSuchProperty", "x");
   TSkinData::ChangeProperty(nullptr, "SkinFormtype", "sfMainform");
+}
+
+// Without an application window named to the skin, the application's own
+// icon is taken, and no window is made for it.
+TEST(SkinData, AppIconComesFromTheApplicationsOwnIcon) {
+  ASSERT_NE(Application, nullptr);
+  const auto threadWindows = [] {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM counter) {
+          ++*reinterpret_cast<int*>(counter);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+  };
+  auto saved = std::make_unique<TIcon>();
+  saved->Assign(Application->Icon());
+  Application->Icon()->SetHandle(CopyIcon(LoadIconA(nullptr, IDI_APPLICATION)));
+  const int before = threadWindows();
+  TSkinData data(nullptr);
+  data.GetAppIcon();
+  const int after = threadWindows();
+  Application->Icon()->Assign(saved.get());
+
+  EXPECT_EQ(after, before);
+  ASSERT_EQ(data.AppIcon->Width(), GetSystemMetrics(SM_CXSMICON));
+  int painted = 0;
+  for (int y = 0; y < data.AppIcon->Height(); ++y)
+    for (int x = 0; x < data.AppIcon->Width(); ++x)
+      painted += PixelOf(data.AppIcon.get(), x, y) != 0xFF00FF;
+  EXPECT_GT(painted, 0);
 }
 
 TEST(SkinData, AppIconComesFromTheApplicationWindow) {
