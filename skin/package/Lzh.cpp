@@ -773,6 +773,7 @@ void TLZH::InsertNode(int r) {
     std::uint32_t pair = pairOf(q);
     std::uint64_t other = LoadBigEndian64(text + q + 1);
     for (;;) {
+      p = q;
       const std::size_t left = pair & 0xFFFF;
       const std::size_t rightChild = pair >> 16;
       const std::uint32_t pairLeft = pairOf(left);
@@ -781,19 +782,15 @@ void TLZH::InsertNode(int r) {
       const std::uint64_t otherRight = LoadBigEndian64(text + rightChild + 1);
       std::size_t right;
       if (head != other) {
-        considerHead(other, q);
+        considerHead(other, p);
         // Right unless the new string is smaller.
         right = head > other;
       } else {
-        const int i = FirstDifference(key, text + q);
-        consider(static_cast<unsigned>(i), q);
-        if (i >= F) {
-          p = q;
-          break;
-        }
-        right = key[i] >= text[q + i];
+        const int i = FirstDifference(key, text + p);
+        consider(static_cast<unsigned>(i), p);
+        if (i >= F) break;
+        right = key[i] >= text[p + i];
       }
-      p = q;
       const std::size_t mask = 0 - right;
       q = left ^ ((left ^ rightChild) & mask);
       if (q == NIL) {
