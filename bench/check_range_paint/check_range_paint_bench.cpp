@@ -85,10 +85,7 @@ std::function<TSkinControl*(TControl*)> Skinner() {
 
 int main() {
   TSkinData data(nullptr);
-  if (!voded::bench::LoadDefaultSkin(data)) {
-    std::printf("no default skin blob: nothing measured\n");
-    return 1;
-  }
+  if (!voded::bench::LoadDefaultSkin(data)) return 1;
 
   TForm host(nullptr);
   host.SetBounds(0, 0, 400, 300);

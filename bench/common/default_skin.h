@@ -3,20 +3,25 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "Vuvadiddata.h"
 
 namespace voded::bench {
 
-// Loads the default skin into Data; false when the blob is missing or empty.
+// Loads the default skin into Data; false, said on standard output, when the blob is
+// missing or empty.
 inline bool LoadDefaultSkin(TSkinData& Data) {
   TMemoryStream blob;
   try {
     blob.LoadFromFile(VODED_DEFAULT_SKIN_BLOB);
   } catch (const Exception&) {
+    blob.Clear();
+  }
+  if (blob.Size() <= 4) {
+    std::printf("no default skin blob: nothing measured\n");
     return false;
   }
-  if (blob.Size() <= 4) return false;
   TMemoryStream package;
   package.WriteBuffer(static_cast<const char*>(blob.Memory()) + 4,
                       static_cast<int32_t>(blob.Size() - 4));

@@ -46,10 +46,7 @@ TStatusBar* NewStatusBar(TForm* Form, int Top) {
 
 int main() {
   TSkinData data(nullptr);
-  if (!voded::bench::LoadDefaultSkin(data)) {
-    std::printf("no default skin blob: nothing measured\n");
-    return 1;
-  }
+  if (!voded::bench::LoadDefaultSkin(data)) return 1;
 
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 320, 200);

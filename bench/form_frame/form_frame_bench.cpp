@@ -76,10 +76,7 @@ void GiveMenu(TForm* Form) {
 
 int main() {
   TSkinData data(nullptr);
-  if (!voded::bench::LoadDefaultSkin(data)) {
-    std::printf("no default skin blob: nothing measured\n");
-    return 1;
-  }
+  if (!voded::bench::LoadDefaultSkin(data)) return 1;
   data.SkinControls = TSkinControlTypes{xcMainMenu};
 
   TForm* plain = NewForm("System frame");

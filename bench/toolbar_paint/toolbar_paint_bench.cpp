@@ -67,10 +67,7 @@ double TimePrint(const char* Name, TToolBar* Bar) {
 
 int main() {
   TSkinData data(nullptr);
-  if (!voded::bench::LoadDefaultSkin(data)) {
-    std::printf("no default skin blob: nothing measured\n");
-    return 1;
-  }
+  if (!voded::bench::LoadDefaultSkin(data)) return 1;
   data.SkinControls = TSkinControlTypes{xcToolbar};
 
   TImageList *plainImages = nullptr, *skinnedImages = nullptr;
