@@ -36,10 +36,14 @@ std::atomic<const TComCtl32*> g_loaded{nullptr};
 }  // namespace
 
 const TComCtl32& ComCtl32() {
-  // A failed load throws out of the initialiser, and the next call tries again.
-  static const TComCtl32 table = LoadTable();
-  g_loaded.store(&table);
-  return table;
+  // A failed load throws out of the initialiser, and the next call tries again. The table
+  // is noted for DestroyImageList once, when it is complete, not on every call.
+  static const TComCtl32* const table = [] {
+    const auto* complete = new TComCtl32(LoadTable());
+    g_loaded.store(complete);
+    return complete;
+  }();
+  return *table;
 }
 
 void DestroyImageList(HIMAGELIST List) noexcept {
