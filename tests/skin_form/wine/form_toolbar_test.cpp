@@ -104,7 +104,7 @@ class FormToolBar : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     Images = new TImageList(Form);
     AddPicture(Images, kGlyph);
     Bar = new TToolBar(Form);
