@@ -1,5 +1,6 @@
 // TSkinButton: plain push buttons painted from the skin's [Buttons] frames.
 #include <windows.h>
+#include <windowsx.h>
 
 #include "Messages.h"
 #include "SkinButtons.h"
@@ -46,6 +47,28 @@ TDataSkinButton* TSkinButton::ButtonImage() const {
   return buttons->Bitmap && !buttons->Bitmap->Empty() ? buttons : nullptr;
 }
 
+namespace {
+
+// Reaches a control's protected MouseDown the way its own mouse handling calls it.
+struct TMouseDownAccess : TControl {
+  static constexpr auto MouseDownOf = &TMouseDownAccess::MouseDown;
+};
+
+}  // namespace
+
+void TSkinButton::DoMouseDown(const TMessage& Message) {
+  RECT r{};
+  GetWindowRect(FHandle, &r);
+  POINT at{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  // The message's 16-bit position cannot hold a point that far into the control.
+  if (r.right - r.left > 32768 || r.bottom - r.top > 32768) {
+    GetCursorPos(&at);
+    ScreenToClient(FHandle, &at);
+  }
+  const TShiftState shift = KeysToShiftState(static_cast<WORD>(Message.WParam));
+  (FControl->*TMouseDownAccess::MouseDownOf)(mbLeft, shift, at.x, at.y);
+}
+
 bool TSkinButton::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
@@ -62,6 +85,7 @@ bool TSkinButton::BeforeProc(TMessage& Message) {
       if (!FFocused && FHandle) SetFocus(FHandle);
       FState.Include(scDown);
       PaintControl(nullptr);
+      if (FMode == 0 && FControl) DoMouseDown(Message);
       return false;
     default:
       return TSkinControl::BeforeProc(Message);
