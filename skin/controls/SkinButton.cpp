@@ -2,6 +2,9 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <optional>
+
+#include "GdiHandles.h"
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
@@ -48,6 +51,12 @@ TDataSkinButton* TSkinButton::ButtonImage() const {
 }
 
 namespace {
+
+// The font a bare window draws its text in: the one it was given, else the system font.
+HFONT WindowFont(HWND Window) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
 
 // Reaches a control's protected MouseDown the way its own mouse handling calls it.
 struct TMouseDownAccess : TControl {
@@ -188,6 +197,11 @@ void TSkinButton::DrawControl(HDC DC, const RECT& Rect) {
   TCanvas* canvas = FBuffer->Canvas();
   const RECT area{0, 0, w, h};
   SetTextColour(canvas, frame, FEnabled);
+  // A bare window's text is drawn in its own font. The canvas puts its font and colour into
+  // the DC first, so that it does not put its own font back over the window's.
+  canvas->TextExtent(String());
+  std::optional<TSelectObject> windowFont;
+  if (!FControl) windowFont.emplace(canvas->Handle(), WindowFont(FHandle));
   DrawBtnText(canvas, area, DT_CENTER, FCaption);
   BitBlt(DC, Rect.left, Rect.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
 }
