@@ -58,7 +58,7 @@ class CaptionTest : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     CaptionData = TestSkinData(CaptionSkin());
     ASSERT_EQ(CaptionData->Empty, 0);
   }
