@@ -8,6 +8,7 @@
 
 #include "Menus.h"
 #include "freed_memory.h"
+#include "hang_bound.h"
 #include "manager_fixture.h"
 
 namespace managertest {
@@ -24,7 +25,7 @@ struct UninstallWhileOpen {
     return menu && IsWindowVisible(menu) ? menu : nullptr;
   }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++Ticks > 500) {  // a loop that runs away (10 s)
+    if (++Ticks > static_cast<int>(voded::test::kHangBoundMs / 20)) {  // a loop that runs away
       EndMenu();
       return;
     }

@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "hang_bound.h"
 #include "form_skin_fixture.h"
 #include "menu_test_support.h"
 
@@ -19,7 +20,7 @@ using namespace menutest;
 
 namespace {
 
-constexpr DWORD kBound = 10000;  // the suite's bound against a hang
+constexpr DWORD kBound = voded::test::kHangBoundMs;
 
 void Key(WORD Vk, bool Up) {
   INPUT input{};

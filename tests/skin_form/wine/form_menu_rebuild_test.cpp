@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "freed_memory.h"
+#include "hang_bound.h"
 #include "form_skin_fixture.h"
 #include "menu_test_support.h"
 
@@ -32,7 +33,7 @@ struct Watch {
   static inline int Ticks = 0;
   // Notes each new drop-down, then presses the next key; ends the loop after the last.
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++Ticks > 500) {  // a loop that runs away (10 s)
+    if (++Ticks > static_cast<int>(voded::test::kHangBoundMs / 20)) {  // a loop that runs away
       EndMenu();
       return;
     }
