@@ -277,12 +277,16 @@ VODED_BEGIN_CLASS(TRawCountButton)
     delete speed;
   }
 
-  // Sizes a skinned button may have paint without a fault.
+  // Glyph and menu buttons of any size compose their face in their own bounds: nothing at
+  // 0 x 0, their one pixel at 1 x 1, and the normal frame across the part of a 32767-wide one
+  // that can be checked (glyph, caption and arrow lie thousands of pixels away).
   TEST_F(BitButtonSkinTest, AnySizePaints) {
     TBitmap glyph;
     MakeGlyph(glyph, 4);
     for (const SIZE s : {SIZE{0, 0}, SIZE{1, 1}, SIZE{32767, 2}}) {
       for (const bool menu : {false, true}) {
+        SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy) +
+                     (menu ? " (menu button)" : " (glyph button)"));
         TBitBtn* button = NewButton();
         button->SetBounds(0, 0, s.cx, s.cy);
         button->SetCaption("Long||caption");
@@ -291,8 +295,16 @@ VODED_BEGIN_CLASS(TRawCountButton)
           Attach<TSkinMenuButton>(button);
         else
           Attach<TSkinBitButton>(button);
-        voded::test::MemoryDib dib(4, 4);
+        voded::test::MemoryDib dib(64, 8);
+        dib.Fill(ctltest::Untouched);
         SendMessageA(button->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+        const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, s.cx, s.cy);
+        EXPECT_EQ(p.Outside, 0);
+        EXPECT_EQ(p.Inside, p.InsideTotal);
+        if (s.cx > 1000) {
+          const RECT checkable{0, 0, 64, s.cy};
+          EXPECT_EQ(dib.Count(checkable, ButtonFrameColour(*data, ButtonFrameNormal)), 64 * s.cy);
+        }
         delete button;
       }
     }
