@@ -166,18 +166,20 @@ VODED_BEGIN_CLASS(TRawCountButton)
     }
   }
 
-  // Which frame of a glyph strip shows: pressed takes the third, disabled the second (greyed),
-  // anything else the first; a strip with fewer frames than that shows its first.
+  // Which frame of a glyph strip shows: pressed takes the third, disabled the second drawn
+  // grey, anything else the first; a strip with fewer frames than that shows its first.
   TEST_F(BitButtonSkinTest, GlyphFrameFollowsState) {
     struct TGlyphCase {
       int Strip, NumGlyphs;
       const char* State;
-      int Shown;  // glyph frame, from 1; 0: greyed, none of the strip's colours
+      int Shown;  // glyph frame, from 1
+      bool Grey;  // drawn turned to grey
     };
     const TGlyphCase cases[] = {
-        {1, 1, "normal", 1},   {1, 1, "pressed", 1}, {2, 2, "normal", 1},   {2, 2, "pressed", 1},
-        {2, 2, "disabled", 0}, {4, 4, "normal", 1},  {4, 4, "hot", 1},      {4, 4, "pressed", 3},
-        {4, 4, "disabled", 0}, {1, 0, "normal", 1},  {1, -3, "pressed", 1},
+        {1, 1, "normal", 1, false},  {1, 1, "pressed", 1, false},  {2, 2, "normal", 1, false},
+        {2, 2, "pressed", 1, false}, {2, 2, "disabled", 2, true},  {4, 4, "normal", 1, false},
+        {4, 4, "hot", 1, false},     {4, 4, "pressed", 3, false},  {4, 4, "disabled", 2, true},
+        {1, 0, "normal", 1, false},  {1, -3, "pressed", 1, false},
     };
     for (const TGlyphCase& c : cases) {
       SCOPED_TRACE(std::string(c.State) + " with " + std::to_string(c.NumGlyphs) + " glyphs");
@@ -199,8 +201,14 @@ VODED_BEGIN_CLASS(TRawCountButton)
       const RECT all{0, 0, Width, Height};
       const int wholeFrame = GlyphSide * (GlyphSide - 1);
       for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(dib->Count(all, GlyphColours[f]), f + 1 == c.Shown ? wholeFrame : 0)
+        EXPECT_EQ(dib->Count(all, GlyphColours[f]), f + 1 == c.Shown && !c.Grey ? wholeFrame : 0)
             << "glyph frame " << f + 1;
+      if (c.Grey) {
+        // Grey as each channel the mean of the three, worked out here from the strip's colour.
+        const COLORREF shown = GlyphColours[c.Shown - 1];
+        const int mean = (GetRValue(shown) + GetGValue(shown) + GetBValue(shown)) / 3;
+        EXPECT_EQ(dib->Count(all, RGB(mean, mean, mean)), wholeFrame) << "the grey glyph";
+      }
       EXPECT_EQ(dib->Count(all, GlyphKey), 0);
       ReleaseCapture();
       delete button;
