@@ -233,7 +233,9 @@ TEST_F(DateTimeSkinTest, AnySizePaintsAndDiscoveryMakesThePainter) {
       EXPECT_EQ(dib.At(32, 0), Shadow);
       EXPECT_EQ(dib.At(32, 1), White);
     }
-    if (s.cx > 1000) EXPECT_NE(skin->FArrowButton, nullptr);
+    if (s.cx > 1000) {
+      EXPECT_NE(skin->FArrowButton, nullptr);
+    }
     if (skin->FArrowButton) {
       const HWND arrow = skin->FArrowButton->Handle();
       RECT r{};

@@ -521,7 +521,9 @@ TEST_F(ComboSkinTest, AnySizePaints) {
       if (s.cx > 1000) {
         // The probe of the look at the combo box's left end.
         for (const TProbe& probe : Probes(look, combo->Handle(), 1))
-          if (probe.At.x < DibW / 2) EXPECT_EQ(dib.At(probe.At.x, probe.At.y), probe.Colour);
+          if (probe.At.x < DibW / 2) {
+            EXPECT_EQ(dib.At(probe.At.x, probe.At.y), probe.Colour);
+          }
       }
       delete combo;
       delete edit;

@@ -209,11 +209,15 @@ TEST(ControlSkinKinds, EveryKindPaintsAtEverySize) {
           dib.Fill(ctltest::Untouched);
           path.Paint();
           const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, real.cx, real.cy);
-          if (!MayDrawPastItsEdges(kind)) EXPECT_EQ(p.Outside, 0) << "drawn outside the control";
-          if (s.Data == full.get() && ComposesTheWholeFace(kind))
+          if (!MayDrawPastItsEdges(kind)) {
+            EXPECT_EQ(p.Outside, 0) << "drawn outside the control";
+          }
+          if (s.Data == full.get() && ComposesTheWholeFace(kind)) {
             EXPECT_EQ(p.Inside, p.InsideTotal) << "left part of the face undrawn";
-          if (s.Data == bare.get() && NeedsAPicture(kind))
+          }
+          if (s.Data == bare.get() && NeedsAPicture(kind)) {
             EXPECT_EQ(p.Inside + p.Outside, 0) << "drew without a picture";
+          }
         }
       }
       skin->Unsubclass();

@@ -491,7 +491,9 @@ TEST_F(RangeSkinTest, AnySizePaints) {
           const COLORREF first = style == 0 ? Filled : Empty;
           EXPECT_EQ(dib.At(0, 0), first);
           EXPECT_EQ(dib.At(0, s.cy - 1), first);
-          if (style == 1) EXPECT_EQ(dib.At(DibW - 1, s.cy / 2), Filled);  // the chunk band
+          if (style == 1) {  // the chunk band
+            EXPECT_EQ(dib.At(DibW - 1, s.cy / 2), Filled);
+          }
         }
       }
       if (s.cx > 1000 && s.cy >= 30) {

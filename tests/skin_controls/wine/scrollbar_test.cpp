@@ -477,8 +477,12 @@ TEST_F(ScrollSkinTest, MissingPicturesAndOddSizesAreSafe) {
     TMemo* m = SkinnedMemo(80, s.cx, s.cy, ssBoth);
     if (skin->FVertBar->FShown) expectDrawn(skin->FVertBar.get(), true);
     if (skin->FHorzBar->FShown) expectDrawn(skin->FHorzBar.get(), false);
-    if (s.cx > 1000) EXPECT_TRUE(skin->FHorzBar->FShown);
-    if (s.cy > 1000) EXPECT_TRUE(skin->FVertBar->FShown);
+    if (s.cx > 1000) {
+      EXPECT_TRUE(skin->FHorzBar->FShown);
+    }
+    if (s.cy > 1000) {
+      EXPECT_TRUE(skin->FVertBar->FShown);
+    }
     SendMessageA(m->Handle(), WM_PAINT, 0, 0);
     delete m;
     auto* control = new TScrollBar(form.get());
