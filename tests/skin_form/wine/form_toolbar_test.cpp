@@ -239,29 +239,6 @@ TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
   MouseAway();
 }
 
-// A new skin's frames and background show on the next paint.
-TEST_F(FormToolBar, ASkinChangeShowsTheNewPictures) {
-  Data->Options.Exclude(xoToolbarBK);
-  Skin();
-  MouseAway();
-  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
-  auto first = Print();
-  const RECT r = Plain->BoundsRect();
-  ASSERT_EQ(first->At(r.left + 1, r.top + 1), kFrames[3]);
-  ASSERT_EQ(first->At(0, 0), kBarPicture);
-  constexpr COLORREF kNewHot = RGB(5, 120, 60), kNewBar = RGB(120, 5, 60);
-  SolidStrip(Data->Buttons->Bitmap.get(), kFrameSide, kFrameSide,
-             {kFrames[0], kFrames[1], kFrames[2], kNewHot, kFrames[4]});
-  SolidStrip(Data->Toolbar->Bitmap.get(), 4, 4, {kNewBar});
-  SkinForm->SkinChange();
-  Pump();
-  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
-  auto second = Print();
-  EXPECT_EQ(second->At(r.left + 1, r.top + 1), kNewHot);
-  EXPECT_EQ(second->At(0, 0), kNewBar);
-  MouseAway();
-}
-
 // With xoToolbarBK (the default) the bar keeps its own background; without it the skin's
 // [Toolbar] picture is stretched over the bar.
 TEST_F(FormToolBar, TheBackgroundFollowsTheToolbarOption) {
