@@ -78,12 +78,19 @@ TSkinManage::~TSkinManage() {
   if (FOwnLists) {
     DeleteAllThreads();
     // Every entry lets go of its window and is freed; an entry owned by a framework form
-    // leaves that form's components as it goes.
+    // leaves that form's components as it goes. A window that lives on (its component went
+    // first) is unskinned and gets back its frame and menu.
     while (!Forms().empty()) {
       TVuvAdidForm* form = Forms().back();
       Forms().pop_back();
-      form->FState = fsDestroying;
-      form->UnSubclass3();
+      const bool going = !IsWindow(form->FHandle) ||
+                         (form->FForm && form->FForm->ComponentState().Contains(csDestroying));
+      if (going) {
+        form->FState = fsDestroying;
+        form->UnSubclass3();
+      } else {
+        form->UnSubclass();
+      }
       delete form;
     }
     for (TVuvAdidPopMenu* menu : Lists->Menus) delete menu;  // detaches first
