@@ -210,8 +210,10 @@ void TSkinManage::RunAction() {
   if (data->SkinFormtype == sfOnlyThisForm) {
     switch (PendingAction) {
       case saInstall:
+        // The owner form is skinned now, not at its next activation.
         FEnabled = 1;
-        if (ForceAdd == 1 && Screen) {
+        ForceAdd = 1;
+        if (Screen) {
           for (int i = Screen->FormCount(); i-- > 0;)
             if (Screen->Forms(i) == data->Owner()) {
               ActiveForm(Screen->Forms(i));
