@@ -1,7 +1,9 @@
-// A form skin freed by the manager's timer while its menu bar's drop-down is open: the menu
-// loop runs timers, so an uninstall request can free the form skin under TrackPopupMenu. The
-// loop and the code after it must not touch the freed object. Freed memory is poisoned and
-// held for the test (freed_memory.h), so such a touch cannot pass by luck.
+// Form skins with a menu bar freed by the manager: by its timer while the bar's drop-down is
+// open (the menu loop runs timers, so an uninstall request can free the form skin under
+// TrackPopupMenu; the loop and the code after it must not touch the freed object, and freed
+// memory is poisoned and held for the test, freed_memory.h, so such a touch cannot pass by
+// luck), or with the manager itself while the form lives on: either way the window gets its
+// menu back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -54,9 +56,8 @@ struct UninstallWhileOpen {
   }
 };
 
-TEST_F(ManagerTest, UninstallWhileADropDownIsOpenLeavesTheLoopSafe) {
-  TSkinData* data = StartSkinData(Holder.get(), sfMainform, true,
-                                  [](TSkinData* D) { D->SkinControls.Include(xcMainMenu); });
+// A shown form with the entries File and Edit, each with one item, skinned with a menu bar.
+std::unique_ptr<TForm> SkinnedMenuForm(TMainMenu*& Menu) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 320, 240);
   form->SetCaption("Skinned");
@@ -73,11 +74,22 @@ TEST_F(ManagerTest, UninstallWhileADropDownIsOpenLeavesTheLoopSafe) {
   form->Show();
   HWND window = form->Handle();
   SetForegroundWindow(window);
-  ASSERT_TRUE(PumpUntil([&] {
+  EXPECT_TRUE(PumpUntil([&] {
     TVuvAdidForm* skin = SkinManager->FindSkinForm(window);
     return skin && skin->FState == fsSkinned && skin->FMenuBar;
   }));
+  Menu = menu;
+  return form;
+}
+
+TEST_F(ManagerTest, UninstallWhileADropDownIsOpenLeavesTheLoopSafe) {
+  TSkinData* data = StartSkinData(Holder.get(), sfMainform, true,
+                                  [](TSkinData* D) { D->SkinControls.Include(xcMainMenu); });
+  TMainMenu* menu = nullptr;
+  std::unique_ptr<TForm> form = SkinnedMenuForm(menu);
+  HWND window = form->Handle();
   TVuvAdidForm* skin = SkinManager->FindSkinForm(window);
+  ASSERT_TRUE(skin && skin->FMenuBar);
   RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
   const RECT entry = skin->FMenuBar->Button(0)->FRect;
   ASSERT_FALSE(IsRectEmpty(&entry));
@@ -102,6 +114,25 @@ TEST_F(ManagerTest, UninstallWhileADropDownIsOpenLeavesTheLoopSafe) {
   EXPECT_EQ(UninstallWhileOpen::OpenMenu(), nullptr);
   EXPECT_TRUE(SkinManager->Lists->Forms.empty());
   EXPECT_EQ(GetMenu(window), menu->Handle()) << "the menu is back on the window";
+}
+
+TEST_F(ManagerTest, AFormThatOutlivesTheManagerGetsItsMenuBack) {
+  TSkinData* data = StartSkinData(Holder.get(), sfMainform, true,
+                                  [](TSkinData* D) { D->SkinControls.Include(xcMainMenu); });
+  TMainMenu* menu = nullptr;
+  std::unique_ptr<TForm> form = SkinnedMenuForm(menu);
+  HWND window = form->Handle();
+  ASSERT_EQ(GetMenu(window), nullptr);
+  RECT client{};
+  GetClientRect(window, &client);
+  delete data;  // the component goes, and the manager with it
+  Pump();
+  EXPECT_EQ(SkinManager, nullptr);
+  EXPECT_EQ(GetMenu(window), menu->Handle());
+  RECT after{};
+  GetClientRect(window, &after);
+  EXPECT_EQ(after.right, client.right);
+  EXPECT_EQ(after.bottom, client.bottom);
 }
 
 }  // namespace
