@@ -812,4 +812,6 @@ void RegisterFrameworkClasses() {
   add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
+  add(THeaderControl::StaticClass());
+  add(TListView::StaticClass());
 }
