@@ -9,6 +9,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "Tabs.h"
 
 namespace {
 void ApplicationExceptionSink(TObject* Sender) {
@@ -812,4 +813,8 @@ void RegisterFrameworkClasses() {
   add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
+  add(TTabControl::StaticClass());
+  add(TPageControl::StaticClass());
+  add(TTabSheet::StaticClass());
+  add(TTabSet::StaticClass());
 }
