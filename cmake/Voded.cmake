@@ -43,12 +43,15 @@ function(voded_test)
       target_link_libraries(${T_NAME} PRIVATE voded_gdi_counter)
     endif()
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no
+  # Each run leaves its results in <name>.gtest.xml beside it (a path relative to the working
+  # directory, which Wine and the native tree read alike): ctest counts a run whose cases
+  # were skipped as passed, so scripts/test reads the skips from there.
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no --gtest_output=xml:${T_NAME}.gtest.xml
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(labels ${T_LABELS})
+  set(labels ${T_LABELS} gtest)
   if(VODED_WINDOWS)
     list(APPEND labels wine)
   else()

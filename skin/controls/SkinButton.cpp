@@ -1,6 +1,10 @@
 // TSkinButton: plain push buttons painted from the skin's [Buttons] frames.
 #include <windows.h>
+#include <windowsx.h>
 
+#include <optional>
+
+#include "GdiHandles.h"
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
@@ -46,6 +50,34 @@ TDataSkinButton* TSkinButton::ButtonImage() const {
   return buttons->Bitmap && !buttons->Bitmap->Empty() ? buttons : nullptr;
 }
 
+namespace {
+
+// The font a bare window draws its text in: the one it was given, else the system font.
+HFONT WindowFont(HWND Window) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+// Reaches a control's protected MouseDown the way its own mouse handling calls it.
+struct TMouseDownAccess : TControl {
+  static constexpr auto MouseDownOf = &TMouseDownAccess::MouseDown;
+};
+
+}  // namespace
+
+void TSkinButton::DoMouseDown(const TMessage& Message) {
+  RECT r{};
+  GetWindowRect(FHandle, &r);
+  POINT at{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+  // The message's 16-bit position cannot hold a point that far into the control.
+  if (r.right - r.left > 32768 || r.bottom - r.top > 32768) {
+    GetCursorPos(&at);
+    ScreenToClient(FHandle, &at);
+  }
+  const TShiftState shift = KeysToShiftState(static_cast<WORD>(Message.WParam));
+  (FControl->*TMouseDownAccess::MouseDownOf)(mbLeft, shift, at.x, at.y);
+}
+
 bool TSkinButton::BeforeProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_PAINT:
@@ -62,6 +94,7 @@ bool TSkinButton::BeforeProc(TMessage& Message) {
       if (!FFocused && FHandle) SetFocus(FHandle);
       FState.Include(scDown);
       PaintControl(nullptr);
+      if (FMode == 0 && FControl) DoMouseDown(Message);
       return false;
     default:
       return TSkinControl::BeforeProc(Message);
@@ -164,6 +197,11 @@ void TSkinButton::DrawControl(HDC DC, const RECT& Rect) {
   TCanvas* canvas = FBuffer->Canvas();
   const RECT area{0, 0, w, h};
   SetTextColour(canvas, frame, FEnabled);
+  // A bare window's text is drawn in its own font. The canvas puts its font and colour into
+  // the DC first, so that it does not put its own font back over the window's.
+  canvas->TextExtent(String());
+  std::optional<TSelectObject> windowFont;
+  if (!FControl) windowFont.emplace(canvas->Handle(), WindowFont(FHandle));
   DrawBtnText(canvas, area, DT_CENTER, FCaption);
   BitBlt(DC, Rect.left, Rect.top, w, h, canvas->Handle(), 0, 0, SRCCOPY);
 }

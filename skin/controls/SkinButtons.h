@@ -30,6 +30,9 @@ class TSkinButton : public TSkinControl {
   void AfterProc(TMessage& Message) override;
   void DrawControl(HDC DC, const RECT& Rect) override;
 
+  // Passes a left press on to the framework control's MouseDown, which the button's own
+  // procedure never sees.
+  void DoMouseDown(const TMessage& Message);
   // FCaption (first "||" made a line break) centred in Rect; focus rectangle when focused.
   void DrawBtnText(TCanvas* Canvas, const RECT& Rect, UINT Alignment, const WideString& Text);
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Messages.h"
 #include "SkinDraw.h"
 #include "SkinRanges.h"
 
@@ -60,6 +61,14 @@ bool TSkinUpDown::BeforeProc(TMessage& Message) {
       FState.Exclude(scDown);
       Default(Message);
       PaintControl(nullptr);
+      return false;
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+      // Up-down buttons have no hot look: the mouse passing over is the control's business
+      // only, and no leave notice is asked for.
+      Default(Message);
       return false;
     default:
       return TSkinControl::BeforeProc(Message);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "hang_bound.h"
+
 namespace voded::test {
 
 inline void PumpMessages() {
@@ -16,7 +18,7 @@ inline void PumpMessages() {
 
 // Pumps until Done() holds; false when it still does not after BoundMs.
 template <class F>
-bool PumpMessagesUntil(F Done, DWORD BoundMs = 10000) {
+bool PumpMessagesUntil(F Done, DWORD BoundMs = kHangBoundMs) {
   const DWORD start = GetTickCount();
   while (!Done()) {
     if (GetTickCount() - start > BoundMs) return false;

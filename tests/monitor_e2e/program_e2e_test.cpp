@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "colour_family.h"
+#include "hang_bound.h"
 #include "memory_dib.h"
 
 namespace voded {
@@ -16,6 +17,7 @@ using test::ChildProcess;
 using test::ColourFamily;
 using test::CountFamilies;
 using test::Describe;
+using test::kHangBoundMs;
 using test::MainFamily;
 using test::MemoryDib;
 
@@ -94,23 +96,22 @@ std::string WaitForStatusColour(HWND window, ColourFamily family, DWORD timeout_
 TEST(MonitorProgram, ShowsTheSimulatorsStatusAndASecondCopyLeavesAtOnce) {
   ChildProcess sim;
   ASSERT_TRUE(sim.Start(VODED_SIM_EXE, "--status BUSY"));
-  if (!sim.WaitForOutput("answering on", 15000)) {
-    GTEST_SKIP() << "a controller already owns RaVazirAde: " << sim.Output();
-  }
+  ASSERT_TRUE(sim.WaitForOutput("answering on", kHangBoundMs))
+      << "the simulator never answered (does a controller own RaVazirAde?): " << sim.Output();
   ChildProcess first;
   ASSERT_TRUE(first.Start(VODED_MONITOR_EXE, ""));
-  const HWND window = WaitForMonitorWindow(GetProcessId(first.Handle()), 60000);
+  const HWND window = WaitForMonitorWindow(GetProcessId(first.Handle()), kHangBoundMs);
   ASSERT_NE(window, nullptr);
 
   // The production wiring, listener to window: the running program paints BUSY (orange).
-  const std::string busy = WaitForStatusColour(window, ColourFamily::kOrange, 60000);
+  const std::string busy = WaitForStatusColour(window, ColourFamily::kOrange, kHangBoundMs);
   EXPECT_EQ(busy, "") << "the window never showed BUSY; last seen: " << busy << "\n"
                       << sim.Output();
 
   // A second copy finds the mailslot taken and leaves by itself, with 0 and no window.
   ChildProcess second;
   ASSERT_TRUE(second.Start(VODED_MONITOR_EXE, ""));
-  ASSERT_TRUE(second.WaitForExit(60000));
+  ASSERT_TRUE(second.WaitForExit(kHangBoundMs));
   EXPECT_EQ(second.ExitCode(), 0u);
   EXPECT_EQ(WaitForMonitorWindow(GetProcessId(second.Handle()), 0), nullptr);
   second.Kill();
@@ -120,9 +121,9 @@ TEST(MonitorProgram, ShowsTheSimulatorsStatusAndASecondCopyLeavesAtOnce) {
   // listener polls.
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(WaitForStatusColour(window, ColourFamily::kOrange, 60000), "");
+  EXPECT_EQ(WaitForStatusColour(window, ColourFamily::kOrange, kHangBoundMs), "");
   PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(first.WaitForExit(60000));
+  ASSERT_TRUE(first.WaitForExit(kHangBoundMs));
   EXPECT_EQ(first.ExitCode(), 0u);
 }
 

@@ -22,8 +22,19 @@ bool Comctl32Loaded() {
   return GetModuleHandleA("comctl32.dll") != nullptr;
 }
 
-TEST(Comctl32FreeChild, PicturesAreDrawnWithoutIt) {
-  if (!std::getenv(kChildSwitch)) GTEST_SKIP() << "runs in its own process (Comctl32Free)";
+// The child's test: registered only in the process that Comctl32Free starts, so that the
+// ordinary run neither runs nor skips it.
+class Comctl32FreeChild : public ::testing::Test {
+  void TestBody() override;
+};
+[[maybe_unused]] const bool kChildRegistered =
+    std::getenv(kChildSwitch) != nullptr &&
+    (testing::RegisterTest("Comctl32FreeChild", "PicturesAreDrawnWithoutIt", nullptr, nullptr,
+                           __FILE__, __LINE__,
+                           []() -> testing::Test* { return new Comctl32FreeChild; }),
+     true);
+
+void Comctl32FreeChild::TestBody() {
   ASSERT_FALSE(Comctl32Loaded()) << "loaded before the window was made";
   DeleteFileA(SettingsFilePath());
   ScriptedLink link;

@@ -1,4 +1,12 @@
-# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... [-DNOT_IMPORTED=a.dll;b.dll] -P check_program_image.cmake
+# cmake -DOBJDUMP=... -DOBJCOPY=... -DEXE=... -DWORK_DIR=... [-DNOT_IMPORTED=a.dll;b.dll]
+#       -P check_program_image.cmake
+# WORK_DIR: a folder of the build tree for the dumped pieces, emptied first and removed after;
+# nothing is written where the script is run from.
+if(NOT WORK_DIR)
+  message(FATAL_ERROR "WORK_DIR is not given")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${OBJDUMP} -h ${EXE} OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump cannot read ${EXE}")
@@ -11,13 +19,13 @@ if(NOT sections MATCHES " \\.gnu_debuglink ")
 endif()
 # The link holds the debug file's name, NUL-padded, then its CRC-32.
 get_filename_component(name ${EXE} NAME)
-set(dump ${CMAKE_CURRENT_BINARY_DIR}/${name}.debuglink)
+set(dump ${WORK_DIR}/${name}.debuglink)
 execute_process(COMMAND ${OBJCOPY} --dump-section .gnu_debuglink=${dump} ${EXE} ${dump}.exe
                 RESULT_VARIABLE rc)
-file(REMOVE ${dump}.exe)
 file(READ ${dump} link HEX)
 file(WRITE ${dump}.expected "${name}.debug")
 file(READ ${dump}.expected expected HEX)
+file(REMOVE_RECURSE ${WORK_DIR})
 string(FIND "${link}" "${expected}00" at)
 if(NOT rc EQUAL 0 OR NOT at EQUAL 0)
   message(FATAL_ERROR "the debug link of ${EXE} does not name ${name}.debug (${link})")

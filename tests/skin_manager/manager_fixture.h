@@ -27,7 +27,7 @@ TSkinData* StartSkinData(TComponent* Owner, TSkinFormType Type = sfMainform, boo
 
 // Handles every message waiting now.
 void Pump();
-// Pumps until Done() or about 10 s have passed (a bound against hangs only).
+// Pumps until Done() or the shared hang bound has passed (a bound against hangs only).
 bool PumpUntil(const std::function<bool()>& Done);
 // Pumps for roughly Ms milliseconds.
 void PumpFor(int Ms);

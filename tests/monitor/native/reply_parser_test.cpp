@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -164,14 +165,14 @@ TEST(ParseReplyNumber, AgreesWithStrtodAtTheEdges) {
   }
 }
 
-// A locale whose decimal separator is a comma must not change what a reply means.
+// A locale whose decimal separator is a comma must not change what a reply means. The build
+// makes de_DE.UTF-8 and ctest points LOCPATH at it.
 TEST(ParseReplyNumber, IgnoresTheProcessLocale) {
-  const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-  const char* set = nullptr;
-  for (const char* name : comma_locales) {
-    if ((set = std::setlocale(LC_ALL, name)) != nullptr) break;
-  }
-  if (set == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+      << "no de_DE.UTF-8 locale (LOCPATH=" << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "")
+      << ")";
+  const bool comma_locale = std::strtod("12.5", nullptr) == 12.0;
+  EXPECT_TRUE(comma_locale) << "the locale did not change strtod; the test proves little";
   EXPECT_EQ(ParseReplyNumber("12.5"), 12.5);
   EXPECT_EQ(ParseReplyNumber("12,5"), 12.0);
   std::setlocale(LC_ALL, "C");

@@ -129,7 +129,8 @@ class DefaultDestination : public Mailslot {
   void SetUp() override {
     Mailslot::SetUp();
     controller_ = MailslotCreate(kControllerMailslot);
-    if (controller_ == INVALID_HANDLE_VALUE) GTEST_SKIP() << "a controller holds RaVazirAde";
+    // Under the test's own wineserver nothing else can hold it.
+    ASSERT_NE(controller_, INVALID_HANDLE_VALUE) << "a controller holds RaVazirAde";
   }
   void TearDown() override {
     MailslotClose(controller_);

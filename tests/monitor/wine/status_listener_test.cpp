@@ -270,9 +270,10 @@ TEST_F(Listener, GarbageNeverStopsTheListener) {
   EXPECT_TRUE(listener_.Running());
 }
 
-// msvcrt's own strtod would read "12.5" as 12 under a locale with a decimal comma.
+// msvcrt's own strtod would read "12.5" as 12 under a locale with a decimal comma. Wine
+// knows "German" from its own locale data, whatever locales the host has.
 TEST_F(Listener, NumbersIgnoreTheProcessLocale) {
-  if (std::setlocale(LC_ALL, "German") == nullptr) GTEST_SKIP() << "no German locale";
+  ASSERT_NE(std::setlocale(LC_ALL, "German"), nullptr);
   const bool comma_locale = std::strtod("12.5", nullptr) == 12.0;
   ASSERT_TRUE(listener_.Open());
   PollReply("STATUS='IDLE' X='12.5' Y='-0.125' RPM='1e4'");

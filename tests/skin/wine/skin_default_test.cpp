@@ -26,7 +26,7 @@ void LoadDefaultSkin(TSkinData& Data, const std::string& Blob) {
 class DefaultSkin : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!*VODED_DEFAULT_SKIN_BLOB) GTEST_SKIP() << "this tree has no default skin package";
+    ASSERT_STRNE(VODED_DEFAULT_SKIN_BLOB, "") << "the build made no default skin blob";
     Blob = DefaultSkinBlob();
     ASSERT_GT(Blob.size(), 4u) << "the default skin's blob was not built";
   }

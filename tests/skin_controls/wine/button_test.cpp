@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "StdCtrls.h"
+#include "SysUtils.h"
 #include "control_test_support.h"
 #include "memory_dib.h"
 
@@ -267,6 +269,129 @@ TEST_F(ButtonSkinTest, SpeedButtonGlyphFrameFollowsState) {
     ReleaseCapture();
     delete speed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One call of a button's MouseDown as it arrived.
+struct TPress {
+  TMouseButton Button;
+  TShiftState Shift;
+  int X, Y;
+  bool operator==(const TPress&) const = default;
+  friend void PrintTo(const TPress& P, std::ostream* Out) {
+    *Out << "button " << static_cast<int>(P.Button) << ", shift bits " << P.Shift.Bits() << " at "
+         << P.X << ", " << P.Y;
+  }
+};
+
+// Records what reaches MouseDown (the override) and OnMouseDown (the event it fires).
+template <class Base>
+class TPressRecorder : public Base {
+ public:
+  using Base::Base;
+  std::vector<TPress> Overridden, Events, Releases;
+  void Down(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Events.push_back({Button, Shift, X, Y});
+  }
+  void Up(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Releases.push_back({Button, Shift, X, Y});
+  }
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
+    Overridden.push_back({Button, Shift, X, Y});
+    Base::MouseDown(Button, Shift, X, Y);
+  }
+};
+
+// A button of a vendor whose buttons handle their own presses: its class name begins "trz".
+class TRzButton : public TPressRecorder<TButton> {
+  VODED_DECLARE_CLASS(TRzButton, TButton)
+ public:
+  using TPressRecorder<TButton>::TPressRecorder;
+};
+
+}  // namespace
+
+VODED_CLASS(TRzButton)
+
+namespace {
+
+// A press on a skinned button reaches the control's MouseDown and its OnMouseDown, with the
+// message's keys and signed position, while the button's own procedure still never captures
+// the mouse; the release then clicks once.
+TEST_F(ButtonSkinTest, PressReachesTheControlsMouseDown) {
+  struct TCase {
+    const char* Name;
+    UINT Msg;
+    WPARAM Keys;
+    int X, Y;
+    TShiftState Shift;
+  };
+  const TCase cases[] = {
+      {"press", WM_LBUTTONDOWN, MK_LBUTTON, 5, 7, TShiftState{ssLeft}},
+      {"press with shift", WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 12, 3,
+       TShiftState{ssShift, ssLeft}},
+      {"double press with control", WM_LBUTTONDBLCLK, MK_LBUTTON | MK_CONTROL, 6, 8,
+       TShiftState{ssCtrl, ssLeft}},
+      {"press left of and above the origin", WM_LBUTTONDOWN, MK_LBUTTON, -3, -4,
+       TShiftState{ssLeft}},
+  };
+  enum class TKind { Plain, Glyph, Menu };
+  for (const TKind kind : {TKind::Plain, TKind::Glyph, TKind::Menu}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (kind == TKind::Plain   ? " (push button)"
+                                          : kind == TKind::Glyph ? " (glyph button)"
+                                                                 : " (menu button)"));
+      auto* button = new TPressRecorder<TBitBtn>(form.get());
+      button->SetParent(form.get());
+      button->SetBounds(10, 10, Width, Height);
+      button->OnMouseDown = MakeMethod<&TPressRecorder<TBitBtn>::Down>(button);
+      button->OnMouseUp = MakeMethod<&TPressRecorder<TBitBtn>::Up>(button);
+      int clicks = 0;
+      struct TCounter {
+        int* Clicks;
+        void Click(TObject*) { ++*Clicks; }
+      } counter{&clicks};
+      button->OnClick = MakeMethod<&TCounter::Click>(&counter);
+      TSkinButton* skin = nullptr;
+      if (kind == TKind::Plain)
+        skin = new TSkinButton(button);
+      else if (kind == TKind::Glyph)
+        skin = new TSkinBitButton(button);
+      else
+        skin = new TSkinMenuButton(button);
+      skin->Init(&link, data.get(), nullptr, false);
+      const HWND w = button->Handle();
+
+      SendMessageA(w, c.Msg, c.Keys, MAKELPARAM(c.X, c.Y));
+      const std::vector<TPress> expected{{mbLeft, c.Shift, c.X, c.Y}};
+      EXPECT_EQ(button->Overridden, expected);
+      EXPECT_EQ(button->Events, expected);
+      EXPECT_EQ(GetCapture(), nullptr);
+      SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+      EXPECT_EQ(button->Releases.size(), 1u);
+      EXPECT_EQ(clicks, 1);
+      delete button;
+    }
+  }
+}
+
+// A button whose class name begins "trz" or "tel" handles presses itself: the skin does not
+// pass the press on.
+TEST_F(ButtonSkinTest, PressIsNotForwardedToTrzButtons) {
+  auto* button = new TRzButton(form.get());
+  button->SetParent(form.get());
+  button->SetBounds(10, 10, Width, Height);
+  (new TSkinButton(button))->Init(&link, data.get(), nullptr, false);
+  ASSERT_EQ(LowerCase(button->ClassName()), "trzbutton");
+  SendMessageA(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(button->Overridden.empty());
+  SendMessageA(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  delete button;
 }
 
 // The application's own timer on the button's window survives a timer message.

@@ -269,6 +269,61 @@ TEST_F(RangeSkinTest, UpDownButtonsShowTheirFrames) {
   }
 }
 
+// The mouse over an up-down control never shows a hot frame (4 or 8), on the framework path and
+// on the handle path, over either button; so nothing is left hot when it goes.
+TEST_F(RangeSkinTest, UpDownHoverShowsNoHotFrame) {
+  struct TCase {
+    const char* Name;
+    bool ByHandle, Horizontal, CursorOnFirst;
+  };
+  const TCase cases[] = {
+      {"upper button", false, false, true},
+      {"lower button", false, false, false},
+      {"left button", false, true, true},
+      {"right button", false, true, false},
+      {"by handle, upper button", true, false, true},
+      {"by handle, lower button", true, false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int w = c.Horizontal ? 40 : 20, h = c.Horizontal ? 20 : 40;
+    TUpDown* updown = nullptr;
+    TSkinUpDown* handleSkin = nullptr;
+    HWND window = nullptr;
+    if (c.ByHandle) {
+      EnsureCommonControl(ICC_UPDOWN_CLASS);
+      window = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, w, h,
+                               form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
+      ASSERT_NE(window, nullptr);
+      handleSkin = new TSkinUpDown(form.get());
+      handleSkin->Inithwnd(window, data.get(), nullptr, &link);
+    } else {
+      updown = Make<TUpDown>(w, h, [&](TUpDown* u) {
+        if (c.Horizontal) u->SetOrientation(udHorizontal);
+        u->SetBounds(10, 10, w, h);
+      });
+      Skin<TSkinUpDown>(updown);
+      window = updown->Handle();
+    }
+    const POINT local = c.Horizontal ? POINT{c.CursorOnFirst ? w / 4 : w * 3 / 4, h / 2}
+                                     : POINT{w / 2, c.CursorOnFirst ? h / 4 : h * 3 / 4};
+    POINT screen = local;
+    ClientToScreen(window, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(local.x, local.y));
+    voded::test::MemoryDib dib(w, h);
+    ctltest::PaintInto(window, dib);
+    const std::vector<COLORREF>& colours = c.Horizontal ? HorzColours : VertColours;
+    const POINT first = c.Horizontal ? POINT{w / 4, h / 2} : POINT{w / 2, h / 4};
+    const POINT second = c.Horizontal ? POINT{w * 3 / 4, h / 2} : POINT{w / 2, h * 3 / 4};
+    EXPECT_EQ(dib.At(first.x, first.y), colours[0]);
+    EXPECT_EQ(dib.At(second.x, second.y), colours[4]);
+    delete updown;
+    delete handleSkin;
+    if (c.ByHandle) DestroyWindow(window);
+  }
+}
+
 // An up-down control that an edit skin found inside its edit: 3 pixels clear of the edit's
 // top, bottom and right edges (its skinned border lies there), and white where it does not draw.
 TEST_F(RangeSkinTest, UpDownInsideAnEditKeepsClearOfItsBorder) {

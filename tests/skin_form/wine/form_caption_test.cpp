@@ -58,7 +58,7 @@ class CaptionTest : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     CaptionData = TestSkinData(CaptionSkin());
     ASSERT_EQ(CaptionData->Empty, 0);
   }
@@ -272,6 +272,68 @@ TEST_F(CaptionTest, CaptionTextStaysInTheTitleAndStopsBeforeTheButtons) {
   }
 }
 
+// A small icon of one solid colour, opaque all over: what it shows is known pixel for pixel.
+class TSolidIcon {
+ public:
+  TSolidIcon(int Side, COLORREF Colour) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, Side, Side);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, colour);
+    HBRUSH brush = CreateSolidBrush(Colour);
+    const RECT all{0, 0, Side, Side};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const std::vector<BYTE> zeros(static_cast<size_t>((Side + 15) / 16 * 2 * Side), 0);
+    HBITMAP mask = CreateBitmap(Side, Side, 1, 1, zeros.data());
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    FIcon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+  }
+  TSolidIcon(const TSolidIcon&) = delete;
+  TSolidIcon& operator=(const TSolidIcon&) = delete;
+  ~TSolidIcon() { DestroyIcon(FIcon); }
+  HICON Get() const { return FIcon; }
+
+ private:
+  HICON FIcon = nullptr;
+};
+
+// The title strip as the caption skin's definition and bitmaps give it: the top piece's grey,
+// the caption buttons' first frames at their places (right-aligned: close 24, maximise 44,
+// minimise 64 pixels from the right edge, 4 down) and the window's icon at 4, 3.
+std::unique_ptr<MemoryDib> ExpectedTitle(TSkinData& Data, int Width, int Height, int IconSide,
+                                         COLORREF IconColour) {
+  auto want = std::make_unique<MemoryDib>(Width, Height);
+  want->Fill(ColorToRGB(kFrameGrey));
+  const struct {
+    const char* Name;
+    int FromRight;
+  } buttons[] = {{"BUTTON0", 24}, {"BUTTON1", 44}, {"BUTTON2", 64}};
+  for (const auto& b : buttons) {
+    TBitmap* strip = nullptr;
+    for (auto& d : Data.SysButtons)
+      if (d->Name == b.Name) strip = d->Bitmap.get();
+    if (!strip) {
+      ADD_FAILURE() << "the skin has no " << b.Name;
+      continue;
+    }
+    for (int y = 0; y < kBtnH; ++y)
+      for (int x = 0; x < kBtnW; ++x)
+        SetPixelV(want->Dc(), Width - b.FromRight + x, 4 + y,
+                  ColorToRGB(skintest::PixelOf(strip, x, y)));
+  }
+  const RECT icon{4, 3, 4 + IconSide, 3 + IconSide};
+  HBRUSH brush = CreateSolidBrush(IconColour);
+  FillRect(want->Dc(), &icon, brush);
+  DeleteObject(brush);
+  return want;
+}
+
 TEST_F(CaptionTest, CaptionOrIconChangeRepaintsTheTitleOnceWithNoSystemCaption) {
   auto data = TestSkinData(CaptionSkin());
   HWND bare = CreateBareWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, kW, kH, "bare");
@@ -279,14 +341,18 @@ TEST_F(CaptionTest, CaptionOrIconChangeRepaintsTheTitleOnceWithNoSystemCaption) 
   SetForegroundWindow(bare);
   TVuvAdidForm* skin = SkinWindow(bare, data.get(), nullptr);
   Pump();
-  HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+  const int side = GetSystemMetrics(SM_CXSMICON);
+  constexpr COLORREF kIconBlue = RGB(20, 40, 220);
+  const TSolidIcon icon(side, kIconBlue);
   struct TCase {
     const char* Name;
     std::function<void()> Change;
   };
+  // The icon first: from then on both changes show it.
   const std::vector<TCase> cases = {
+      {"icon",
+       [&] { SendMessageA(bare, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.Get())); }},
       {"caption", [&] { SetWindowTextA(bare, "A caption the system would draw"); }},
-      {"icon", [&] { SendMessageA(bare, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -296,22 +362,30 @@ TEST_F(CaptionTest, CaptionOrIconChangeRepaintsTheTitleOnceWithNoSystemCaption) 
         voded::test::CurrentGdiTally().Created(voded::test::GdiKind::WindowDC) - before;
     ASSERT_TRUE(voded::test::GdiCountingActive());
     EXPECT_EQ(frames, 1) << "frame paints for one change";
-    // What the window shows is the skinned title as the form skin paints it.
+    // What the window shows is the skin's title strip, with no system caption over it; only
+    // the caption text is left to its own test.
     RECT wr{};
     GetWindowRect(bare, &wr);
     const int w = wr.right - wr.left, t = skin->FTopHeight;
-    MemoryDib want(w, t), shown(w, t);
-    skin->UpdateNc(want.Dc());
+    auto want = ExpectedTitle(*data, w, t, side, kIconBlue);
+    MemoryDib shown(w, t);
     HDC window = GetWindowDC(bare);
     BitBlt(shown.Dc(), 0, 0, w, t, window, 0, 0, SRCCOPY);
     ReleaseDC(bare, window);
-    int differ = 0;
-    for (int y = 1; y < t - 1; ++y)
-      for (int x = skin->FLeftWidth; x < w - skin->FRightWidth; ++x)
-        differ += shown.At(x, y) != want.At(x, y);
-    EXPECT_EQ(differ, 0);
+    const RECT text = skin->FCaptionRect;
+    int differ = 0, ink = 0;
+    for (int y = 0; y < t; ++y)
+      for (int x = 0; x < w; ++x) {
+        const POINT p{x, y};
+        if (PtInRect(&text, p))
+          ink += shown.At(x, y) == ColorToRGB(kTitleText);
+        else
+          differ += shown.At(x, y) != want->At(x, y);
+      }
+    EXPECT_EQ(differ, 0) << "pixels of the title strip that are not the skin's";
+    EXPECT_GT(ink, 0) << "the caption text shows";
   }
-  EXPECT_EQ(skin->FIcon, icon);
+  EXPECT_EQ(skin->FIcon, icon.Get());
   DestroyWindow(bare);
   Pump();
   delete skin;

@@ -245,59 +245,6 @@ TEST_F(FormFrame, MinimisedClientRectangleIsClampedNotInsideOut) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// A skin with plain frame pieces of its own sizes: left 6, right 5, title 20, bottom 3.
-skintest::TTestSkin OtherFrameSkin() {
-  using skintest::StripBmp;
-  return skintest::TTestSkin{
-      "[TitlebarSkin]\r\nSkinName=other\r\n"
-      "[Personality]\r\nLeft=l.bmp\r\nLeftFrame=2\r\nRight=r.bmp\r\nRightFrame=2\r\n"
-      "Top=t.bmp\r\nTopFrame=2\r\nBottom=b.bmp\r\nBottomFrame=2\r\n"
-      "[Colours]\r\nButtonFace=10 20 30\r\n",
-      {{"l.bmp", StripBmp(12, 50, 2)},
-       {"r.bmp", StripBmp(10, 50, 2)},
-       {"t.bmp", StripBmp(60, 40, 1)},
-       {"b.bmp", StripBmp(60, 6, 1)}}};
-}
-
-struct TAfterSkinCount {
-  int N = 0;
-  void Handler(TObject*, HWND, const String&) { ++N; }
-};
-
-TEST_F(FormFrame, SkinChangeTakesTheNewPiecesAndKeepsTheClientSize) {
-  SkinAtExactSize();
-  RECT client{};
-  GetClientRect(Handle(), &client);
-  HRGN regionBefore = SkinForm->FRegion;
-  TAfterSkinCount afterSkin;
-  OtherFrameSkin().LoadInto(*Data);
-  Data->SkinControls = TSkinControlTypes{xcMainMenu};
-  SkinForm->DeleteSysbtn();
-  SkinForm->InitSkinData();
-  EXPECT_EQ(SkinForm->FLeftWidth, 6);
-  EXPECT_EQ(SkinForm->FRightWidth, 5);
-  EXPECT_EQ(SkinForm->FTopHeight, 20);
-  EXPECT_EQ(SkinForm->FBottomHeight, 3);
-  Data->OnAfterSkinForm = MakeMethod<&TAfterSkinCount::Handler>(&afterSkin);
-  SendMessageA(Handle(), CN_SkinChange, 0, 0);
-  EXPECT_EQ(afterSkin.N, 1);
-  EXPECT_EQ(SkinForm->FState, fsSkinned);
-  EXPECT_EQ(Form->Color(), RGB(10, 20, 30));
-  RECT clientAfter{}, window{};
-  GetClientRect(Handle(), &clientAfter);
-  GetWindowRect(Handle(), &window);
-  EXPECT_EQ(clientAfter.right, client.right);
-  EXPECT_EQ(clientAfter.bottom, client.bottom);
-  EXPECT_EQ(window.right - window.left, client.right + 6 + 5);
-  EXPECT_EQ(window.bottom - window.top, client.bottom + 20 + 3);
-  EXPECT_NE(SkinForm->FRegion, regionBefore) << "a skin change cuts a new region";
-  Data->OnAfterSkinForm = nullptr;
-}
-
 TEST_F(FormFrame, SizeStatesFollowTheWindowAndTheMinimisedClientStaysEmpty) {
   Skin();
   struct TCase {

@@ -54,7 +54,7 @@ class BareWindowSkin : public ::testing::Test {
  protected:
   void SetUp() override {
     Data = DefaultSkinData();
-    if (Data->Empty) GTEST_SKIP() << "this tree has no default skin package";
+    ASSERT_EQ(Data->Empty, 0) << "the default skin did not load";
   }
   std::unique_ptr<TSkinData> Data;
 };
@@ -209,7 +209,7 @@ TEST(CaptionStyleRule, OnlyVersionFivePointZeroTogglesTheCaptionStyle) {
       {6, 0, true, false}, {6, 1, true, false}, {10, 0, true, false}, {5, 0, false, true},
   };
   std::unique_ptr<TSkinData> data = DefaultSkinData();
-  if (data->Empty) GTEST_SKIP() << "this tree has no default skin package";
+  ASSERT_EQ(data->Empty, 0) << "the default skin did not load";
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Major) + "." + std::to_string(c.Minor));
     TPlatformVersion version{c.Major, c.Minor, 0, c.NT};

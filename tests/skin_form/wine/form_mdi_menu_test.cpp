@@ -69,7 +69,7 @@ class FormMdiMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     Data = DefaultSkinData();
-    if (Data->Empty) GTEST_SKIP() << "this tree has no default skin package";
+    ASSERT_EQ(Data->Empty, 0) << "the default skin did not load";
     PutTestBar(Data.get());
     // The three child buttons the skin loader appends, given pictures of the test.
     int found = 0;

@@ -46,7 +46,7 @@ TVuvAdidForm* SkinWindow(HWND Window, TSkinData* Data, TCustomForm* Form) {
 }
 
 void TSkinnedFormTest::SetUp() {
-  if (!*VODED_DEFAULT_SKIN_BLOB) GTEST_SKIP() << "this tree has no default skin package";
+  ASSERT_STRNE(VODED_DEFAULT_SKIN_BLOB, "") << "the build made no default skin blob";
   Data = DefaultSkinData();
   ASSERT_EQ(Data->Empty, 0);
   Form = new TForm(nullptr);

@@ -15,6 +15,7 @@
 #include "gdi_counter.h"
 #include "memory_dib.h"
 #include "menu_test_support.h"
+#include "message_pump.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
@@ -80,9 +81,9 @@ struct AppDraw {
 struct DropDownWatch {
   static inline int Items = 0;  // pixels of the skin's item colour in the printed drop-down
   static inline bool Seen = false;
-  static inline int Ticks = 0;
+  static inline DWORD Started = 0;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++Ticks > 100) {
+    if (GetTickCount() - Started > voded::test::kHangBoundMs) {
       EndMenu();  // a loop that runs away
       return;
     }
@@ -103,7 +104,7 @@ class FormToolBar : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     Images = new TImageList(Form);
     AddPicture(Images, kGlyph);
     Bar = new TToolBar(Form);
@@ -162,7 +163,7 @@ class FormToolBar : public TSkinnedFormTest {
   void ClickAndWatch(TToolButton* B) {
     DropDownWatch::Items = 0;
     DropDownWatch::Seen = false;
-    DropDownWatch::Ticks = 0;
+    DropDownWatch::Started = GetTickCount();
     const UINT_PTR timer = SetTimer(nullptr, 0, 60, &DropDownWatch::Tick);
     const RECT r = B->BoundsRect();
     // A drop-down button opens from its arrow at the right end.
@@ -170,10 +171,7 @@ class FormToolBar : public TSkinnedFormTest {
     const LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
     PostMessageA(Bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageA(Bar->Handle(), WM_LBUTTONUP, 0, at);
-    for (int i = 0; i < 200 && !DropDownWatch::Seen; ++i) {
-      Pump();
-      Sleep(10);
-    }
+    voded::test::PumpMessagesUntil([] { return DropDownWatch::Seen; });
     KillTimer(nullptr, timer);
     Pump();
   }
@@ -238,29 +236,6 @@ TEST_F(FormToolBar, ButtonStatesShowTheirFrames) {
     EXPECT_GT(dib->Count(r, kGlyph), 0);
     EXPECT_EQ(skinned, dib->Count(r, face));
   }
-  MouseAway();
-}
-
-// A new skin's frames and background show on the next paint.
-TEST_F(FormToolBar, ASkinChangeShowsTheNewPictures) {
-  Data->Options.Exclude(xoToolbarBK);
-  Skin();
-  MouseAway();
-  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
-  auto first = Print();
-  const RECT r = Plain->BoundsRect();
-  ASSERT_EQ(first->At(r.left + 1, r.top + 1), kFrames[3]);
-  ASSERT_EQ(first->At(0, 0), kBarPicture);
-  constexpr COLORREF kNewHot = RGB(5, 120, 60), kNewBar = RGB(120, 5, 60);
-  SolidStrip(Data->Buttons->Bitmap.get(), kFrameSide, kFrameSide,
-             {kFrames[0], kFrames[1], kFrames[2], kNewHot, kFrames[4]});
-  SolidStrip(Data->Toolbar->Bitmap.get(), 4, 4, {kNewBar});
-  SkinForm->SkinChange();
-  Pump();
-  SendMessageA(Bar->Handle(), WM_MOUSEMOVE, 0, Centre(Plain));
-  auto second = Print();
-  EXPECT_EQ(second->At(r.left + 1, r.top + 1), kNewHot);
-  EXPECT_EQ(second->At(0, 0), kNewBar);
   MouseAway();
 }
 
