@@ -450,16 +450,16 @@ void TSkinData::LoadFromFile(const String& FileName) {
   } catch (const std::exception&) {
     return;  // unreadable: the current members stay
   }
-  LoadSkin();
-  UpdateSkin();
+  // A package that did not load (the reader said why) changes no window: the skinned ones
+  // keep painting with the members they have.
+  if (LoadSkin()) UpdateSkin();
 }
 
 void TSkinData::LoadFromStream(TStream* Stream) {
   if (!Stream) return;
   Empty = 1;
   SkinStream->LoadFromStream(Stream);
-  LoadSkin();
-  if (SkinFormtype == sfMainform) UpdateSkin();
+  if (LoadSkin() && SkinFormtype == sfMainform) UpdateSkin();
 }
 
 void TSkinData::LoadFromCollection(TSkinStore* Store, int Index) {
@@ -469,8 +469,7 @@ void TSkinData::LoadFromCollection(TSkinStore* Store, int Index) {
   SkinStream->Clear();
   item->CopyData(SkinStream.get());
   SkinStream->SetPosition(0);
-  LoadSkin();
-  UpdateSkin();
+  if (LoadSkin()) UpdateSkin();
 }
 
 String TSkinData::GetFileName(const String& Text) {

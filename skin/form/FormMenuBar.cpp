@@ -17,7 +17,8 @@ VODED_CLASS(TVuvAdidMenu)
 namespace {
 
 TDataSkinObject* BarPiece(TSkinData* Data) {
-  if (!Data || Data->Empty || !Data->MenuBar) return nullptr;
+  // Not Empty: a load that failed leaves the pieces that skinned windows keep painting with.
+  if (!Data || !Data->MenuBar) return nullptr;
   TBitmap* image = Data->MenuBar->Bitmap.get();
   return image && !image->Empty() ? Data->MenuBar.get() : nullptr;
 }
@@ -271,6 +272,16 @@ TMenuBtn* TVuvAdidMenu::FindButtonFromAccel(wchar_t Key) const {
   return nullptr;
 }
 
+int TVuvAdidMenu::SelectableFrom(int From, int Step) const {
+  const int count = static_cast<int>(FButtons.size());
+  for (int i = 0; i < count; ++i) {
+    const int index = ((From + Step * i) % count + count) % count;
+    const TMenuBtn* button = FButtons[static_cast<size_t>(index)].get();
+    if (button->FVisible && button->FItemEnabled && !button->FCaption.empty()) return index;
+  }
+  return -1;
+}
+
 // --- The form skin's side
 // -------------------------------------------------------------------------
 
@@ -385,8 +396,16 @@ bool TVuvAdidForm::MenuBarButtonDown(TMessage& Message) {
   if (!FMenuBar) return false;
   TMenuBtn* button = FMenuBar->FindBtn(GetWinXY(LOWORD(Message.LParam), HIWORD(Message.LParam)));
   if (!button) return false;
-  if (!FActive) SetForegroundWindow(FHandle);
   Message.Result = 0;
+  if (!FActive) {
+    // The activation runs the application's handlers, which may rebuild the bar or unskin
+    // the window: the entry is found again by its place.
+    const int index = button->FIndex;
+    std::weak_ptr<bool> alive = FLifeToken;
+    SetForegroundWindow(FHandle);
+    if (alive.expired() || FState == fsDestroyed || !FMenuBar) return true;
+    button = FMenuBar->Button(index);
+  }
   CheckMenu(button);
   return true;
 }
@@ -395,10 +414,20 @@ bool TVuvAdidForm::MenuBarKeyMenu(TMessage& Message) {
   if (!FMenuBar || FMenuLoop || GetCapture()) return false;
   const wchar_t key = static_cast<wchar_t>(Message.LParam & 0xFFFF);
   if (key == L' ' || key == L'-') return false;
-  TMenuBtn* button = key ? FindButtonFromAccel(key) : FMenuBar->Button(0);
   // Alt alone, F10 or an accelerator no enabled entry has never start the system's own menu
   // loop on a skinned bar.
   Message.Result = 1;
-  if (button) CheckMenu(button);
+  if (key) {
+    if (TMenuBtn* button = FindButtonFromAccel(key)) CheckMenu(button);
+    return true;
+  }
+  // Alt or F10 alone select the first entry that can be selected; only a drop-down opens, a
+  // command waits to be chosen.
+  const int first = FMenuBar->SelectableFrom(0, 1);
+  if (first < 0) return true;
+  if (FMenuBar->Button(first)->FSubMenu)
+    CheckMenu(FMenuBar->Button(first));
+  else
+    SelectMenuEntry(first);
   return true;
 }

@@ -73,6 +73,11 @@ class TMenuLoopHook {
 
 bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
   if (!Button || !FMenuBar) return false;
+  // The entry's click handler, the menu loop and the timers it runs may rebuild the buttons
+  // or free this object: only the entry's index is kept across them, and the button is found
+  // again after each.
+  std::weak_ptr<bool> alive = FLifeToken;
+  auto gone = [&] { return alive.expired() || FState == fsDestroyed || !FMenuBar; };
   bool shown = false;
   int index = Button->FIndex;
   while (TMenuBtn* button = FMenuBar->Button(index)) {
@@ -84,13 +89,18 @@ bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
     }
     if (!button->FItemEnabled) return shown;
     // The framework item of a drop-down entry is told it opens (its click handler).
-    if (button->FItem) button->FItem->Click();
-    if (!FMenuBar || FState == fsDestroyed) return shown;
+    if (TMenuItem* item = button->FItem) {
+      item->Click();
+      if (gone()) return shown;
+      button = FMenuBar->Button(index);
+      if (!button || !button->FSubMenu || !button->FItemEnabled) return shown;
+    }
     GetWindowRect(FHandle, &FWindowRect);
-    WMINITMENU(button->FSubMenu);
+    HMENU dropDown = button->FSubMenu;
+    WMINITMENU(dropDown);
     if (TFormManagerLink* manager = FormManagerLink()) manager->SetMenuKind(1);
     FMenuLoop = 1;
-    FPopupMenuHandle = button->FSubMenu;
+    FPopupMenuHandle = dropDown;
     button->FDrawState = 2;
     button->Draw();
     // A right-to-left drop-down hangs from its entry's right end.
@@ -99,21 +109,22 @@ bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
                    FWindowRect.top + button->FRect.bottom};
     int next = -1;
     {
-      TMenuLoopHook hook(this, button->FIndex);
+      TMenuLoopHook hook(this, index);
       // The first item is selected at once, so the arrow keys start there. The menu loop
       // takes keys from the thread's queue whichever window they were posted to; its window
       // does not exist yet.
       PostMessageA(FHandle, WM_KEYDOWN, VK_DOWN, 0);
       TrackPopupMenu(
-          button->FSubMenu,
+          dropDown,
           TPM_NONOTIFY | (rtl ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_TOPALIGN | TPM_RIGHTBUTTON,
           at.x, at.y, 0, FHandle, nullptr);
       next = Loop().Switched ? Loop().Target : -1;
     }
+    shown = true;
+    if (alive.expired()) return shown;
     FMenuLoop = 0;
     FPopupMenuHandle = nullptr;
-    shown = true;
-    if (FState == fsDestroyed || !FMenuBar) return shown;
+    if (gone()) return shown;
     if (TMenuBtn* open = FMenuBar->Button(index)) {
       open->FDrawState = 1;
       if (FHotObject == open) FHotObject = nullptr;
@@ -122,6 +133,119 @@ bool TVuvAdidForm::CheckMenu(TMenuBtn* Button) {
     index = next;
   }
   return shown;
+}
+
+void TVuvAdidForm::SelectMenuEntry(int Index) {
+  if (!FMenuBar || !FMenuBar->Button(Index)) return;
+  // The loop below runs every other message: it may rebuild the bar or free this object.
+  std::weak_ptr<bool> alive = FLifeToken;
+  auto gone = [&] { return alive.expired() || FState == fsDestroyed || !FMenuBar; };
+  auto look = [&](int I, int State) {  // 3 selected, 1 plain
+    TMenuBtn* button = FMenuBar->Button(I);
+    if (!button) return;
+    if (State == 3) {
+      if (FHotObject && FHotObject != button) FHotObject->MouseLeave();
+      FHotObject = button;
+    } else if (FHotObject == button) {
+      FHotObject = nullptr;
+    }
+    button->FDrawState = State;
+    button->Draw();
+  };
+  const bool rtl = FMenuBar->RightToLeft();
+  int selected = Index;
+  int target = -1;  // the entry chosen or moved to that CheckMenu takes up
+  MSG click{};      // a press that ended the selection, handled once it has ended
+  FMenuLoop = 1;    // the hover timer leaves the selected look alone
+  look(selected, 3);
+  for (bool done = false; !done;) {
+    MSG msg;
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The quit request belongs to the application's loop.
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    switch (msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (msg.wParam) {
+          case VK_LEFT:
+          case VK_RIGHT: {
+            const int step = (msg.wParam == VK_RIGHT) != rtl ? 1 : -1;
+            const int to = FMenuBar->SelectableFrom(selected + step, step);
+            if (to < 0 || to == selected) break;
+            look(selected, 1);
+            selected = to;
+            if (FMenuBar->Button(to)->FSubMenu) {
+              target = to;
+              done = true;
+            } else {
+              look(selected, 3);
+            }
+            break;
+          }
+          case VK_RETURN:
+          case VK_UP:
+          case VK_DOWN:
+            target = selected;
+            done = true;
+            break;
+          case VK_SHIFT:
+          case VK_CONTROL:
+            break;
+          default:
+            if ((msg.wParam >= '0' && msg.wParam <= '9') ||
+                (msg.wParam >= 'A' && msg.wParam <= 'Z')) {
+              // An accelerator no entry has keeps the selection.
+              if (TMenuBtn* button = FindButtonFromAccel(static_cast<wchar_t>(msg.wParam))) {
+                target = button->FIndex;
+                done = true;
+              }
+              break;
+            }
+            done = true;  // Escape, Alt, F10, Tab...
+        }
+        continue;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+      case WM_CHAR:
+      case WM_SYSCHAR:
+      case WM_DEADCHAR:
+      case WM_SYSDEADCHAR:
+        continue;  // the selection's keys go no further
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCRBUTTONDOWN:
+      case WM_NCMBUTTONDOWN:
+        click = msg;
+        done = true;
+        continue;
+      default:
+        break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (alive.expired()) return;
+    if (gone() || GetActiveWindow() != FHandle) done = true;
+  }
+  if (alive.expired()) return;
+  FMenuLoop = 0;
+  if (gone()) return;
+  look(selected, 1);
+  if (target >= 0) CheckMenu(FMenuBar->Button(target));
+  if (click.message && !alive.expired()) {
+    TranslateMessage(&click);
+    DispatchMessageA(&click);
+  }
+}
+
+void TVuvAdidForm::ForgetMenuLoop() {
+  // The hook outlives a form skin freed while its drop-down is open (by the skin manager's
+  // timer): it must not reach the freed object.
+  if (Loop().Form == this) Loop().Form = nullptr;
 }
 
 void TVuvAdidForm::RecordMenuSelect(TMessage& Message) {

@@ -20,7 +20,8 @@ bool ApplicationCommand(UINT Id) {
 
 // The skin's item strip, when it has a picture.
 TDataSkinObject* ItemPiece(TSkinData* Data) {
-  if (!Data || Data->Empty || !Data->MenuItem) return nullptr;
+  // Not Empty: a load that failed leaves the pieces that skinned windows keep painting with.
+  if (!Data || !Data->MenuItem) return nullptr;
   TBitmap* image = Data->MenuItem->Bitmap.get();
   return image && !image->Empty() ? Data->MenuItem.get() : nullptr;
 }

@@ -53,6 +53,7 @@ TVuvAdidForm::~TVuvAdidForm() {
     if (FForm && FForm->ComponentState().Contains(csDestroying)) FOldWindowProc = nullptr;
     RestoreWndProc();
   }
+  ForgetMenuLoop();
   try {
     DeleteControls();
   } catch (...) {
@@ -158,11 +159,11 @@ void TVuvAdidForm::InitSkin(TSkinData* SkinData) {
   if (FSkinFrame) {
     FMenuHandle = GetMenu(FHandle);
     InitSkinData();
-    // The window's menu moves into the skinned menu strip.
-    CreateMenuBar();
-    // A skin without a title strip leaves the whole frame to the system.
+    // A skin without a title strip leaves the whole frame to the system, menu bar included.
     if (FBorderStyle != sbsNone && FTopHeight <= 0) FSkinFrame = 0;
   }
+  // The window's menu moves into the skinned menu strip.
+  if (FSkinFrame) CreateMenuBar();
   if (FSkinFrame) {
     bool mdiMax = FormManagerLink() && FormManagerLink()->MDIMaximized();
     if (!(IsMDIChild() && mdiMax) && FWindowState != swsMin) EnableSysbtn(false);

@@ -551,6 +551,8 @@ void TVuvAdidForm::UnSubclass3() {
 void TVuvAdidForm::UnSubclass2() {
   if (FTimer) FTimer->SetEnabled(false);
   DeleteControls();
+  // Whatever was taken off the window goes back (a frame found unskinnable takes nothing).
+  FreeMenuBar();
   if (FForm) {
     InitPopMenu(false);
     if (FSkinData && FSkinData->SkinControls.Contains(xcMenuItem)) InitMainMenu(false);

@@ -118,6 +118,9 @@ class TVuvAdidMenu : public TComponent {
   TMenuBtn* Button(int Index) const;
   // The enabled, visible entry whose caption marks Key as its accelerator, or nullptr.
   TMenuBtn* FindButtonFromAccel(wchar_t Key) const;
+  // The first entry from From on, stepping by Step (1 or -1) and wrapping at the ends, that the
+  // keyboard can select (visible, enabled, with a caption); -1 when none can.
+  int SelectableFrom(int From, int Step) const;
   // The bar is laid out from its right end (a right-to-left window or menu).
   bool RightToLeft() const;
   // Where captions must end (window x): before the buttons of a maximised MDI child standing
@@ -320,6 +323,11 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   // Runs the entry's command or opens its drop-down (and the neighbours' the loop moves to);
   // true when a drop-down was shown.
   bool CheckMenu(TMenuBtn* Button);
+  // Keeps entry Index of the bar selected from the keyboard (an entry without a drop-down)
+  // until a key chooses it, moves on or ends the selection, as the system's bar does.
+  void SelectMenuEntry(int Index);
+  // The menu loop of an open drop-down lets go of this object (it is being freed).
+  void ForgetMenuLoop();
   // Opens the entry's drop-down later, from the message queue.
   void ClickButton(TMenuBtn* Button);
   TMenuBtn* FindButtonFromAccel(wchar_t Key);

@@ -4,7 +4,10 @@
 
 #include "Forms.h"
 #include "SkinManager.h"
+#include "SkinManagerParts.h"
 #include "WinClasses.h"
+
+using managerparts::WM_MANAGER_PURGE;
 
 namespace {
 
@@ -13,8 +16,6 @@ constexpr UINT WM_THREAD_ACTIVATE = WM_APP + 0x320;
 constexpr UINT WM_THREAD_DESTROY = WM_APP + 0x321;
 constexpr UINT WM_THREAD_MENU = WM_APP + 0x322;
 constexpr UINT WM_THREAD_SIZEGRIP = WM_APP + 0x323;
-// Posted by the GUI thread's hook: free what a destroyed window left marked.
-constexpr UINT WM_MANAGER_PURGE = WM_APP + 0x310;
 
 bool ClassIs(HWND Window, const char* Name) {
   char name[64] = {};
@@ -210,8 +211,10 @@ void TSkinManage::RunAction() {
   if (data->SkinFormtype == sfOnlyThisForm) {
     switch (PendingAction) {
       case saInstall:
+        // The owner form is skinned now, not at its next activation.
         FEnabled = 1;
-        if (ForceAdd == 1 && Screen) {
+        ForceAdd = 1;
+        if (Screen) {
           for (int i = Screen->FormCount(); i-- > 0;)
             if (Screen->Forms(i) == data->Owner()) {
               ActiveForm(Screen->Forms(i));

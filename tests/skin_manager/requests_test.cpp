@@ -18,6 +18,7 @@
 #include "StdCtrls.h"
 #include "dialog_template.h"
 #include "gdi_counter.h"
+#include "hang_bound.h"
 #include "manager_fixture.h"
 
 namespace managertest {
@@ -234,19 +235,20 @@ TEST_F(ManagerTest, DialogsGetAFormSkinUnlessSetForeground) {
 struct MessageBoxWatch {
   static inline HWND Box = nullptr;
   static inline bool Skinned = false;
-  static inline int Ticks = 0;
+  static inline DWORD Started = 0;
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    ++Ticks;
     HWND box = FindWindowA("#32770", "Manager test box");
     if (!box) return;
     Box = box;
     if (SkinnedAndActive(box)) Skinned = true;
-    if (Skinned || Ticks > 200) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    if (Skinned || GetTickCount() - Started > voded::test::kHangBoundMs)
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
   }
 };
 
 TEST_F(ManagerTest, MessageBoxGetsAFormSkin) {
   StartSkinData(Holder.get());
+  MessageBoxWatch::Started = GetTickCount();
   UINT_PTR timer = SetTimer(nullptr, 0, 20, &MessageBoxWatch::Tick);
   MessageBoxA(nullptr, "Skinned?", "Manager test box", MB_OK);
   KillTimer(nullptr, timer);

@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "ComCtrls.h"
+#include "StdCtrls.h"
 #include "manager_fixture.h"
 #include "memory_dib.h"
 #include "skin_test_support.h"
@@ -139,6 +140,36 @@ TEST_F(ManagerTest, ANewSkinReachesTheToolBarThroughTheUpdate) {
   EXPECT_EQ(dib.At(r.left + 1, r.top + 1), hot);
   EXPECT_EQ(dib.At(r.right - 2, r.bottom - 2), hot);
   SendMessageA(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+  data->OnSkinChanged = nullptr;
+}
+
+// The update repaints the form and its skinned controls without moving the focus.
+TEST_F(ManagerTest, ANewSkinLeavesTheFocusWhereItWas) {
+  TSkinData* data = StartSkinData(Holder.get());
+  auto form = std::make_unique<TForm>(nullptr);
+  form->SetBounds(100, 100, 320, 240);
+  auto* edit = new TEdit(form.get());
+  edit->SetParent(form.get());
+  auto* bar = new TTrackBar(form.get());
+  bar->SetParent(form.get());
+  bar->SetBounds(10, 60, 160, 45);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  ASSERT_TRUE(PumpUntil([&] {
+    TVuvAdidForm* skin = SkinManager->FindSkinForm(form->Handle());
+    return skin && skin->FState == fsSkinned;
+  }));
+  SetFocus(edit->Handle());
+  Pump();
+  ASSERT_EQ(GetFocus(), edit->Handle());
+  TEvents events;
+  data->OnSkinChanged = MakeMethod<&TEvents::SkinChanged>(&events);
+  TMemoryStream package;
+  skintest::SetBytes(&package, OtherFrameSkin().Package());
+  data->LoadFromStream(&package);
+  ASSERT_TRUE(PumpUntil([&] { return events.Changed == 1; }));
+  Pump();
+  EXPECT_EQ(GetFocus(), edit->Handle());
   data->OnSkinChanged = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "file_access.h"
 #include "file_system.h"
+#include "hang_bound.h"
 #include "test_support.h"
 #include "tick_count.h"
 
@@ -129,7 +130,7 @@ class HeldFile {
     si.cb = sizeof si;
     started_ = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                               &si, &process_) != FALSE;
-    held_ = started_ && WaitForSingleObject(ready, 15000) == WAIT_OBJECT_0;
+    held_ = started_ && WaitForSingleObject(ready, test::kHangBoundMs) == WAIT_OBJECT_0;
     CloseHandle(ready);
   }
   HeldFile(const HeldFile&) = delete;
@@ -141,7 +142,7 @@ class HeldFile {
     if (!started_) return;
     started_ = false;
     TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 30000);
+    WaitForSingleObject(process_.hProcess, test::kHangBoundMs);
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }

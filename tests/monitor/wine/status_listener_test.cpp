@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hang_bound.h"
 #include "mailslot_test_support.h"
 #include "status_listener.h"
 
@@ -35,7 +36,7 @@ class Listener : public testing::Test {
   }
 
   // Waits for the listener thread's notices until `count` arrived.
-  bool WaitForNotices(std::size_t count, DWORD timeout_ms = 60000) {
+  bool WaitForNotices(std::size_t count, DWORD timeout_ms = test::kHangBoundMs) {
     return recorder_.PumpUntil([&] { return recorder_.Seen().size() >= count; }, timeout_ms);
   }
 
@@ -184,7 +185,7 @@ TEST_F(Listener, SilenceOnTheListenerThread) {
 
   const DWORD sent = GetTickCount();
   ASSERT_TRUE(listener_.SendStatusRequest("PC7", ".", "VodedNobodyListens"));
-  ASSERT_TRUE(WaitForNotices(1, 60000));
+  ASSERT_TRUE(WaitForNotices(1));
   EXPECT_GE(GetTickCount() - sent, 1250u);
   EXPECT_EQ(recorder_.Take(), Notices{1});
   EXPECT_EQ(listener_.WindowSnapshot().status, kStatusUnreachable);
@@ -262,7 +263,8 @@ TEST_F(Listener, GarbageNeverStopsTheListener) {
   }
   ASSERT_TRUE(WriteRaw(listener_.MailslotName(), "STATUS='IDLE' X='4.25' COMPUTER='' MODE='1'"));
   EXPECT_TRUE(recorder_.PumpUntil(
-      [&] { return listener_.MessagesRead() + listener_.MessagesDropped() == 301; }, 10000));
+      [&] { return listener_.MessagesRead() + listener_.MessagesDropped() == 301; },
+      test::kHangBoundMs));
   recorder_.Take();
   const StatusSnapshot last = listener_.WindowSnapshot();
   EXPECT_EQ(last.status, kStatusIdle);

@@ -166,18 +166,20 @@ VODED_BEGIN_CLASS(TRawCountButton)
     }
   }
 
-  // Which frame of a glyph strip shows: pressed takes the third, disabled the second (greyed),
-  // anything else the first; a strip with fewer frames than that shows its first.
+  // Which frame of a glyph strip shows: pressed takes the third, disabled the second drawn
+  // grey, anything else the first; a strip with fewer frames than that shows its first.
   TEST_F(BitButtonSkinTest, GlyphFrameFollowsState) {
     struct TGlyphCase {
       int Strip, NumGlyphs;
       const char* State;
-      int Shown;  // glyph frame, from 1; 0: greyed, none of the strip's colours
+      int Shown;  // glyph frame, from 1
+      bool Grey;  // drawn turned to grey
     };
     const TGlyphCase cases[] = {
-        {1, 1, "normal", 1},   {1, 1, "pressed", 1}, {2, 2, "normal", 1},   {2, 2, "pressed", 1},
-        {2, 2, "disabled", 0}, {4, 4, "normal", 1},  {4, 4, "hot", 1},      {4, 4, "pressed", 3},
-        {4, 4, "disabled", 0}, {1, 0, "normal", 1},  {1, -3, "pressed", 1},
+        {1, 1, "normal", 1, false},  {1, 1, "pressed", 1, false},  {2, 2, "normal", 1, false},
+        {2, 2, "pressed", 1, false}, {2, 2, "disabled", 2, true},  {4, 4, "normal", 1, false},
+        {4, 4, "hot", 1, false},     {4, 4, "pressed", 3, false},  {4, 4, "disabled", 2, true},
+        {1, 0, "normal", 1, false},  {1, -3, "pressed", 1, false},
     };
     for (const TGlyphCase& c : cases) {
       SCOPED_TRACE(std::string(c.State) + " with " + std::to_string(c.NumGlyphs) + " glyphs");
@@ -199,8 +201,14 @@ VODED_BEGIN_CLASS(TRawCountButton)
       const RECT all{0, 0, Width, Height};
       const int wholeFrame = GlyphSide * (GlyphSide - 1);
       for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(dib->Count(all, GlyphColours[f]), f + 1 == c.Shown ? wholeFrame : 0)
+        EXPECT_EQ(dib->Count(all, GlyphColours[f]), f + 1 == c.Shown && !c.Grey ? wholeFrame : 0)
             << "glyph frame " << f + 1;
+      if (c.Grey) {
+        // Grey as each channel the mean of the three, worked out here from the strip's colour.
+        const COLORREF shown = GlyphColours[c.Shown - 1];
+        const int mean = (GetRValue(shown) + GetGValue(shown) + GetBValue(shown)) / 3;
+        EXPECT_EQ(dib->Count(all, RGB(mean, mean, mean)), wholeFrame) << "the grey glyph";
+      }
       EXPECT_EQ(dib->Count(all, GlyphKey), 0);
       ReleaseCapture();
       delete button;
@@ -277,12 +285,16 @@ VODED_BEGIN_CLASS(TRawCountButton)
     delete speed;
   }
 
-  // Sizes a skinned button may have paint without a fault.
+  // Glyph and menu buttons of any size compose their face in their own bounds: nothing at
+  // 0 x 0, their one pixel at 1 x 1, and the normal frame across the part of a 32767-wide one
+  // that can be checked (glyph, caption and arrow lie thousands of pixels away).
   TEST_F(BitButtonSkinTest, AnySizePaints) {
     TBitmap glyph;
     MakeGlyph(glyph, 4);
     for (const SIZE s : {SIZE{0, 0}, SIZE{1, 1}, SIZE{32767, 2}}) {
       for (const bool menu : {false, true}) {
+        SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy) +
+                     (menu ? " (menu button)" : " (glyph button)"));
         TBitBtn* button = NewButton();
         button->SetBounds(0, 0, s.cx, s.cy);
         button->SetCaption("Long||caption");
@@ -291,8 +303,16 @@ VODED_BEGIN_CLASS(TRawCountButton)
           Attach<TSkinMenuButton>(button);
         else
           Attach<TSkinBitButton>(button);
-        voded::test::MemoryDib dib(4, 4);
+        voded::test::MemoryDib dib(64, 8);
+        dib.Fill(ctltest::Untouched);
         SendMessageA(button->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+        const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, s.cx, s.cy);
+        EXPECT_EQ(p.Outside, 0);
+        EXPECT_EQ(p.Inside, p.InsideTotal);
+        if (s.cx > 1000) {
+          const RECT checkable{0, 0, 64, s.cy};
+          EXPECT_EQ(dib.Count(checkable, ButtonFrameColour(*data, ButtonFrameNormal)), 64 * s.cy);
+        }
         delete button;
       }
     }

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,20 +264,38 @@ TEST_F(BoxSkinTest, UnskinnedBoxesGetTheSystemLookBack) {
   ctltest::ExpectUnskinRestores<TSkinStatusBar>(bar, data.get(), link);
 }
 
+// At any size a status bar is composed wholly from the skin (face, edge frames, grip) on itself
+// and nowhere else; a group box is the skin's face colour from its corner (or, one pixel wide,
+// the line of its frame).
 TEST_F(BoxSkinTest, AnySizePaints) {
   AddStatusEdges();
   AddExtraImages();
   for (const SIZE s : {SIZE{0, 0}, SIZE{1, 1}, SIZE{32767, 2}}) {
+    SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy));
     auto* group = new TGroupBox(form.get());
     group->SetParent(form.get());
     group->SetBounds(0, 0, s.cx, s.cy);
+    group->SetCaption("Axes");
     Attach<TSkinGroupBox>(group);
     TStatusBar* bar = NewStatusBar({pbLowered, pbNone}, true);
     bar->SetBounds(0, 0, s.cx, s.cy);
     Attach<TSkinStatusBar>(bar);
-    voded::test::MemoryDib dib(4, 4);
-    SendMessageA(group->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    voded::test::MemoryDib dib(64, 8);
+    dib.Fill(ctltest::Untouched);
     SendMessageA(bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, s.cx, s.cy);
+    EXPECT_EQ(p.Outside, 0) << "status bar drawn outside itself";
+    const RECT inside{0, 0, std::min<LONG>(s.cx, 64), s.cy};
+    int fromSkin = dib.Count(inside, Face) + dib.Count(inside, ExtraColours[4]);
+    for (int f = 1; f <= 3; ++f) fromSkin += dib.Count(inside, Edge(f));
+    EXPECT_EQ(fromSkin, p.InsideTotal) << "status bar pixels not from the skin";
+    if (s.cx > 0) {
+      dib.Fill(ctltest::Untouched);
+      SendMessageA(group->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      // One pixel wide, the rounded frame's left line falls on it.
+      const COLORREF corner = dib.At(0, 0);
+      EXPECT_TRUE(corner == Face || (s.cx == 1 && corner == Shadow)) << "group box";
+    }
     delete group;
     delete bar;
   }

@@ -1,5 +1,6 @@
 // Push buttons known only by their window handle (dialogs, message boxes): drawn in the
-// window's own font and clicked through WM_COMMAND to the parent, driven by real messages.
+// window's own font and clicked through WM_COMMAND to the parent, driven by real messages, on a
+// bare parent and in a dialog made from a template.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -146,6 +147,89 @@ TEST_F(ButtonHandleTest, ClickReachesTheParentAsBnClicked) {
   ASSERT_EQ(gCommands.size(), 1u);
   EXPECT_EQ(gCommands[0].WParam, MAKEWPARAM(ButtonId, BN_CLICKED));
   EXPECT_EQ(gCommands[0].LParam, reinterpret_cast<LPARAM>(button));
+}
+
+INT_PTR CALLBACK DialogProc(HWND, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_INITDIALOG) return TRUE;
+  if (Msg == WM_COMMAND) {
+    gCommands.push_back({WParam, LParam});
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// A dialog template in memory: the font given by name and size, one push button.
+std::vector<WORD> DialogTemplate(const wchar_t* Face, WORD Points) {
+  std::vector<WORD> t;
+  const auto dword = [&](DWORD Value) {
+    t.push_back(LOWORD(Value));
+    t.push_back(HIWORD(Value));
+  };
+  const auto text = [&](const wchar_t* Text) {
+    for (; *Text; ++Text) t.push_back(static_cast<WORD>(*Text));
+    t.push_back(0);
+  };
+  dword(WS_POPUP | DS_SETFONT);
+  dword(0);
+  t.insert(t.end(), {1, 0, 0, 200, 100});  // one item; x, y, cx, cy
+  t.insert(t.end(), {0, 0});               // no menu, the dialog class
+  text(L"dialog");
+  t.push_back(Points);
+  text(Face);
+  if (t.size() % 2) t.push_back(0);  // the item starts on a DWORD
+  dword(WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
+  dword(0);
+  t.insert(t.end(), {10, 10, 90, 26, ButtonId, 0xFFFF, 0x0080});  // the button class
+  text(L"Proceed");
+  t.push_back(0);  // no creation data
+  return t;
+}
+
+// A button of a real dialog: drawn in the font the dialog manager gave it from the template,
+// and its click reaches the dialog's procedure.
+TEST(ButtonInADialog, DrawsInTheDialogsFontAndClicksTheDialog) {
+  gCommands.clear();
+  const std::vector<WORD> dialogTemplate = DialogTemplate(L"Tahoma", 14);
+  const HWND dialog = CreateDialogIndirectParamA(
+      GetModuleHandleA(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+      nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND button = GetDlgItem(dialog, ButtonId);
+  ASSERT_NE(button, nullptr);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  LOGFONTW given{};
+  GetObjectW(font, sizeof given, &given);
+  const HDC screen = GetDC(nullptr);
+  EXPECT_EQ(given.lfHeight, -MulDiv(14, GetDeviceCaps(screen, LOGPIXELSY), 72));
+  ReleaseDC(nullptr, screen);
+
+  auto data = std::make_unique<TSkinData>(nullptr);
+  ctltest::MakeButtonStrip(*data);
+  ctltest::TFakeFormLink link;
+  auto* skin = new TSkinButton(nullptr);
+  skin->Inithwnd(button, data.get(), nullptr, &link);
+  SetFocus(nullptr);  // the dialog gave the button the focus; the normal frame is compared
+  RECT r{};
+  GetWindowRect(button, &r);
+  MemoryDib painted(r.right - r.left, r.bottom - r.top),
+      expected(painted.Width(), painted.Height());
+  ctltest::PaintInto(button, painted);
+  const COLORREF face = ctltest::ButtonFrameColour(*data, ButtonFrameNormal);
+  DrawExpected(expected, font, L"Proceed", face, ColorToRGB(data->Colors[csButtonText]));
+  const RECT ink = InkBox(painted, face), want = InkBox(expected, face);
+  EXPECT_EQ(ink.bottom - ink.top, want.bottom - want.top) << "caption height";
+  EXPECT_TRUE(ctltest::SamePixels(painted, expected));
+
+  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(voded::test::PumpMessagesUntil([] { return !gCommands.empty(); }));
+  voded::test::PumpMessages();
+  ASSERT_EQ(gCommands.size(), 1u);
+  EXPECT_EQ(gCommands[0].WParam, MAKEWPARAM(ButtonId, BN_CLICKED));
+  EXPECT_EQ(gCommands[0].LParam, reinterpret_cast<LPARAM>(button));
+  delete skin;
+  DestroyWindow(dialog);
 }
 
 }  // namespace

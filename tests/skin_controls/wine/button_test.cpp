@@ -2,6 +2,7 @@
 // real messages. Expected pixels are read from the skin's own strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -416,13 +417,21 @@ TEST_F(ButtonSkinTest, DiscoveryMakesButtonPainters) {
   delete speed;
 }
 
-// Sizes a skinned button may have paint without a fault.
+// A skinned button of any size composes its face in its own bounds: nothing at 0 x 0, the
+// normal frame on its one pixel at 1 x 1 and across the part of a 32767-wide one that can be
+// checked, and nothing beside or below it.
 TEST_F(ButtonSkinTest, AnySizePaints) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}};
   for (const SIZE& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy));
     TButton* button = SkinnedButton(s.cx, s.cy);
-    voded::test::MemoryDib dib(4, 4);
+    voded::test::MemoryDib dib(64, 8);
+    dib.Fill(ctltest::Untouched);
     SendMessageA(button->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, s.cx, s.cy);
+    EXPECT_EQ(p.Outside, 0);
+    const RECT inside{0, 0, std::min<LONG>(s.cx, 64), s.cy};
+    EXPECT_EQ(dib.Count(inside, FrameColour(*data, ButtonFrameNormal)), p.InsideTotal);
     delete button;
   }
 }

@@ -2,6 +2,7 @@
 // by real messages. Expected pixels are read from the test skin's own strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <memory>
@@ -394,19 +395,36 @@ TEST_F(CheckSkinTest, UnskinnedAtRunTimeGivesTheSystemLookAndTheGdiCountBack) {
   }
 }
 
+// At any size the glyph box keeps the glyph's size, at the left and centred on the control's
+// height (so a control lower than the glyph shows it cut at the edge of what is painted), the
+// rest of the face is the face colour, and a control tall enough keeps everything on itself.
 TEST_F(CheckSkinTest, AnySizePaints) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}, {32767, 40}};
   for (const SIZE& s : sizes) {
-    SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy));
-    auto* box = MakeButton<TCheckBox>({}, s.cx, s.cy);
-    auto* radio = MakeButton<TRadioButton>({}, s.cx, s.cy);
-    Skin<TSkinCheckBox>(box);
-    Skin<TSkinRadioButton>(radio);
-    voded::test::MemoryDib dib(4, 4);
-    Paint(box->Handle(), dib);
-    Paint(radio->Handle(), dib);
-    delete box;
-    delete radio;
+    for (const bool radio : {false, true}) {
+      SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy) +
+                   (radio ? " radio button" : " check box"));
+      TWinControl* control = nullptr;
+      if (radio) {
+        control = MakeButton<TRadioButton>({}, s.cx, s.cy);
+        Skin<TSkinRadioButton>(control);
+      } else {
+        control = MakeButton<TCheckBox>({}, s.cx, s.cy);
+        Skin<TSkinCheckBox>(control);
+      }
+      voded::test::MemoryDib dib(64, 48);
+      dib.Fill(ctltest::Untouched);
+      SendMessageA(control->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      const int top = (static_cast<int>(s.cy) - Side) / 2;
+      const RECT glyph{0, std::max(top, 0), Side, std::min(top + Side, 48)};
+      EXPECT_EQ(dib.Count(glyph, radio ? RadioColour(1) : CheckColour(1)),
+                (glyph.right - glyph.left) * (glyph.bottom - glyph.top));
+      if (s.cy >= Side) {
+        EXPECT_EQ(dib.At(40, 1), Face);
+        EXPECT_EQ(ctltest::PaintedPixels(dib, s.cx, s.cy).Outside, 0);
+      }
+      delete control;
+    }
   }
 }
 

@@ -134,12 +134,32 @@ inline COLORREF ButtonFrameColour(TSkinData& Data, int Frame) {
   return StripColour(*Data.Buttons->Bitmap, ButtonFrameSide, Frame);
 }
 
+// What a DIB holds before a paint: a colour no test skin and no system look uses.
+constexpr COLORREF Untouched = RGB(1, 2, 3);
+
+// The pixels a paint changed in a DIB cleared to Untouched, inside and outside the W x H
+// rectangle at its origin; InsideTotal counts the pixels of that rectangle within the DIB.
+struct TPaintedPixels {
+  int Inside = 0, Outside = 0, InsideTotal = 0;
+};
+inline TPaintedPixels PaintedPixels(const voded::test::MemoryDib& Dib, int W, int H) {
+  TPaintedPixels p;
+  for (int y = 0; y < Dib.Height(); ++y)
+    for (int x = 0; x < Dib.Width(); ++x) {
+      const bool inside = x < W && y < H;
+      const bool changed = Dib.At(x, y) != Untouched;
+      p.InsideTotal += inside;
+      (inside ? p.Inside : p.Outside) += changed;
+    }
+  return p;
+}
+
 // What a window paints into a DIB of its window's size given to WM_PAINT (after an erase).
 inline std::unique_ptr<voded::test::MemoryDib> Picture(HWND Window) {
   RECT r{};
   GetWindowRect(Window, &r);
   auto dib = std::make_unique<voded::test::MemoryDib>(r.right - r.left, r.bottom - r.top);
-  dib->Fill(RGB(1, 2, 3));
+  dib->Fill(Untouched);
   SendMessageA(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib->Dc()), 0);
   SendMessageA(Window, WM_PAINT, reinterpret_cast<WPARAM>(dib->Dc()), 0);
   return dib;

@@ -2,6 +2,7 @@
 // Expected pixels come from the test skin's own arrow strip and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -215,15 +216,39 @@ TEST_F(DateTimeSkinTest, PickerDestroyedBeforeItsSkin) {
   delete picker;
 }
 
+// At any size the skinned arrow button draws on itself only, in the skin's arrow frame; a picker
+// of the widest size shows its flat border at its left end and along its top.
 TEST_F(DateTimeSkinTest, AnySizePaintsAndDiscoveryMakesThePainter) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}, {32767, 22}};
   for (const SIZE& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy));
     TDateTimePicker* picker = AddPicker(s.cx, s.cy);
     TSkinDateTime* skin = Skin(picker);
-    MemoryDib dib(4, 4);
+    MemoryDib dib(64, 48);
+    dib.Fill(ctltest::Untouched);
     SendMessageA(picker->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
-    if (skin->FArrowButton)
-      SendMessageA(skin->FArrowButton->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    if (s.cx > 1000 && s.cy > 4) {
+      EXPECT_EQ(dib.At(0, s.cy / 2), Shadow);
+      EXPECT_EQ(dib.At(1, s.cy / 2), White);
+      EXPECT_EQ(dib.At(32, 0), Shadow);
+      EXPECT_EQ(dib.At(32, 1), White);
+    }
+    if (s.cx > 1000) {
+      EXPECT_NE(skin->FArrowButton, nullptr);
+    }
+    if (skin->FArrowButton) {
+      const HWND arrow = skin->FArrowButton->Handle();
+      RECT r{};
+      GetWindowRect(arrow, &r);
+      dib.Fill(ctltest::Untouched);
+      SendMessageA(arrow, WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      const ctltest::TPaintedPixels p =
+          ctltest::PaintedPixels(dib, r.right - r.left, r.bottom - r.top);
+      EXPECT_EQ(p.Outside, 0) << "arrow button";
+      const RECT inside{0, 0, std::min<LONG>(r.right - r.left, 64),
+                        std::min<LONG>(r.bottom - r.top, 48)};
+      EXPECT_EQ(dib.Count(inside, ArrowColour(ComboFrameNormal)), p.InsideTotal) << "arrow button";
+    }
     delete picker;
   }
   auto* picker = new TDateTimePicker(form.get());

@@ -490,21 +490,41 @@ TEST_F(ComboSkinTest, SkinWithoutTheImagesLeavesTheSystemLook) {
   }
 }
 
-// Any size paints without a fault.
+// At any size an edit's skinned border stays on the edit, and a combo box of the widest size
+// shows its look's frame at its left end (the button lies at the far right); an edit tall
+// enough shows its rings there.
 TEST_F(ComboSkinTest, AnySizePaints) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}, {32767, 30}};
+  constexpr int DibW = 64, DibH = 48;
   for (TComboLook look : {TComboLook::PlainButton, TComboLook::Composite, TComboLook::Separate}) {
     MakeLook(look);
     for (const SIZE& s : sizes) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(look)) + ": " + std::to_string(s.cx) + " x " +
+                   std::to_string(s.cy));
       TComboBox* combo = AddCombo();
       auto* edit = Add<TEdit>(s.cx, s.cy);
       combo->SetBounds(0, 0, s.cx, s.cy);
       Skin<TSkinComBox>(combo);
       Skin<TSkinEdit>(edit);
-      MemoryDib dib(4, 4);
-      SendMessageA(combo->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      MemoryDib dib(DibW, DibH);
+      dib.Fill(ctltest::Untouched);
       SendMessageA(edit->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      const SIZE editSize = WindowSize(edit->Handle());
+      EXPECT_EQ(ctltest::PaintedPixels(dib, editSize.cx, editSize.cy).Outside, 0) << "edit";
+      if (s.cx > 1000 && s.cy >= 30) {
+        const COLORREF rings[] = {Shadow, White, White};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dib.At(i, s.cy / 2), rings[i]) << "edit ring " << i;
+      }
       SendMessageA(edit->Handle(), WM_PRINT, reinterpret_cast<WPARAM>(dib.Dc()), PRF_NONCLIENT);
+      dib.Fill(ctltest::Untouched);
+      SendMessageA(combo->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+      if (s.cx > 1000) {
+        // The probe of the look at the combo box's left end.
+        for (const TProbe& probe : Probes(look, combo->Handle(), 1))
+          if (probe.At.x < DibW / 2) {
+            EXPECT_EQ(dib.At(probe.At.x, probe.At.y), probe.Colour);
+          }
+      }
       delete combo;
       delete edit;
     }

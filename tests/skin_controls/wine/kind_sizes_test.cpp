@@ -1,9 +1,12 @@
-// Every control skin kind paints at the edges of the sizes a control can have (nothing, one
-// pixel, the widest a window can be) without a crash or a division by zero: through the
-// control's own paint, through PaintControl and through DrawControl with the size given.
+// Every control skin kind at the edges of the sizes a control can have (nothing, one pixel, the
+// widest a window can be), painted through the control's own paint, through PaintControl and
+// through DrawControl: what the skin draws stays on the control, a face the skin composes
+// covers the whole control, and a skin without pictures leaves the controls that need them
+// to their own look.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,12 +115,52 @@ void Attach(TSkinControl* Skin, TControl* Control, TAttach How, TSkinData* Data,
 
 constexpr int LastKind = static_cast<int>(TControlSkinKind::TransObj);
 
+// Kinds whose drawing may stand out of a control smaller than it: the glyph box of a check box
+// or radio button is the glyph's size, centred on the control; a group box's frame starts half
+// a text line down, so in a lower box it reaches past the bottom.
+bool MayDrawPastItsEdges(TControlSkinKind Kind) {
+  return Kind == TControlSkinKind::CheckBox || Kind == TControlSkinKind::RadioButton ||
+         Kind == TControlSkinKind::GroupBox;
+}
+
+// Kinds that compose the whole control from the skin in one blit.
+bool ComposesTheWholeFace(TControlSkinKind Kind) {
+  switch (Kind) {
+    case TControlSkinKind::Button:
+    case TControlSkinKind::BitButton:
+    case TControlSkinKind::MenuButton:
+    case TControlSkinKind::Progress:
+    case TControlSkinKind::UpDown:
+    case TControlSkinKind::StatusBar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Kinds that leave the control its own look when the skin lacks their picture.
+bool NeedsAPicture(TControlSkinKind Kind) {
+  switch (Kind) {
+    case TControlSkinKind::Button:
+    case TControlSkinKind::BitButton:
+    case TControlSkinKind::MenuButton:
+    case TControlSkinKind::CheckBox:
+    case TControlSkinKind::RadioButton:
+    case TControlSkinKind::Progress:
+    case TControlSkinKind::TrackBar:
+      return true;
+    default:
+      return false;
+  }
+}
+
 TEST(ControlSkinKinds, EveryKindPaintsAtEverySize) {
   std::unique_ptr<TForm> form = ctltest::MakeHostForm();
   ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
   ctltest::TFakeFormLink link;
   auto full = std::make_unique<TSkinData>(nullptr);
-  if (!voded::bench::LoadDefaultSkin(*full)) GTEST_SKIP() << "this tree has no default skin";
+  ASSERT_TRUE(voded::bench::LoadDefaultSkin(*full)) << "the default skin is built with the tree";
+  ASSERT_EQ(full->Empty, 0);
   auto bare = std::make_unique<TSkinData>(nullptr);  // no pictures at all
   bare->Empty = 0;
   const struct {
@@ -137,8 +180,13 @@ TEST(ControlSkinKinds, EveryKindPaintsAtEverySize) {
       for (const SIZE& size : sizes) {
         SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
         control->SetBounds(0, 0, size.cx, size.cy);
-        voded::test::MemoryDib dib(64, 24);
+        voded::test::MemoryDib dib(64, 48);
+        // The size the window took (a combo box keeps its own height).
+        SIZE real{control->Width(), control->Height()};
         if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+          RECT r{};
+          GetWindowRect(windowed->Handle(), &r);
+          real = SIZE{r.right - r.left, r.bottom - r.top};
           SendMessageA(windowed->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dib.Dc()), 0);
           SendMessageA(windowed->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
           RedrawWindow(windowed->Handle(), nullptr, nullptr,
@@ -146,8 +194,31 @@ TEST(ControlSkinKinds, EveryKindPaintsAtEverySize) {
         } else {
           form->Repaint();
         }
-        skin->PaintControl(dib.Dc());
-        skin->DrawControl(dib.Dc(), RECT{0, 0, size.cx, size.cy});
+        const struct {
+          const char* Name;
+          std::function<void()> Paint;
+        } paths[] = {
+            {"PaintControl", [&] { skin->PaintControl(dib.Dc()); }},
+            {"DrawControl",
+             [&] {
+               skin->DrawControl(dib.Dc(), RECT{0, 0, real.cx, real.cy});
+             }},
+        };
+        for (const auto& path : paths) {
+          SCOPED_TRACE(path.Name);
+          dib.Fill(ctltest::Untouched);
+          path.Paint();
+          const ctltest::TPaintedPixels p = ctltest::PaintedPixels(dib, real.cx, real.cy);
+          if (!MayDrawPastItsEdges(kind)) {
+            EXPECT_EQ(p.Outside, 0) << "drawn outside the control";
+          }
+          if (s.Data == full.get() && ComposesTheWholeFace(kind)) {
+            EXPECT_EQ(p.Inside, p.InsideTotal) << "left part of the face undrawn";
+          }
+          if (s.Data == bare.get() && NeedsAPicture(kind)) {
+            EXPECT_EQ(p.Inside + p.Outside, 0) << "drew without a picture";
+          }
+        }
       }
       skin->Unsubclass();
       delete skin;

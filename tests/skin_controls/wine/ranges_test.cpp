@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -446,9 +447,14 @@ TEST_F(RangeSkinTest, UnskinnedAtRunTimeGivesTheSystemLookAndTheGdiCountBack) {
   }
 }
 
+// At any size a progress bar and an up-down control are composed wholly on themselves: the
+// filled share of a horizontal bar from the left in the filled frame (the chunk mode: the
+// stretched background strip and the chunk band), the up-down's first button over the upper
+// half and the second below it; a track bar's channel keeps the skin's picture however wide.
 TEST_F(RangeSkinTest, AnySizePaints) {
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 2}, {32767, 30}};
   data->ProgressChunk = Solid("Progress.Chunk", 6, 10, Filled);
+  constexpr int DibW = 64, DibH = 48;
   for (const SIZE& s : sizes) {
     for (const int style : {0, 1}) {
       SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy) + ", style " +
@@ -460,15 +466,46 @@ TEST_F(RangeSkinTest, AnySizePaints) {
       auto* vbar =
           Make<TProgressBar>(s.cy, s.cx, [](TProgressBar* b) { b->SetOrientation(pbVertical); });
       vbar->SetPosition(50);
-      auto* track = Make<TTrackBar>(s.cx, s.cy);
+      auto* track = Make<TTrackBar>(s.cx, s.cy, [](TTrackBar* t) { t->SetTickStyle(tsNone); });
       auto* updown = Make<TUpDown>(s.cx, s.cy);
       Skin<TSkinProgress>(bar);
       Skin<TSkinProgress>(vbar);
       Skin<TSkinTrackBar>(track);
       Skin<TSkinUpDown>(updown);
-      voded::test::MemoryDib dib(4, 4);
-      for (TWinControl* c : std::initializer_list<TWinControl*>{bar, vbar, track, updown})
-        ctltest::PaintInto(c->Handle(), dib);
+      voded::test::MemoryDib dib(DibW, DibH);
+      const auto paint = [&](TWinControl* Control) {
+        dib.Fill(ctltest::Untouched);
+        SendMessageA(Control->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+        return ctltest::PaintedPixels(dib, Control->Width(), Control->Height());
+      };
+      for (TWinControl* c : std::initializer_list<TWinControl*>{bar, vbar, updown}) {
+        SCOPED_TRACE(c == updown ? "up-down" : c == bar ? "progress bar" : "vertical progress bar");
+        const ctltest::TPaintedPixels p = paint(c);
+        EXPECT_EQ(p.Outside, 0);
+        EXPECT_EQ(p.Inside, p.InsideTotal);
+        if (c == updown) {
+          for (int y = 0; y < std::min<int>(s.cy, DibH); ++y)
+            EXPECT_EQ(dib.At(0, y), VertColours[y < s.cy / 2 ? 0 : 4]) << "row " << y;
+        } else if (c == bar && s.cx > 1000) {
+          // 16384 of 32767 filled: all that can be checked.
+          const COLORREF first = style == 0 ? Filled : Empty;
+          EXPECT_EQ(dib.At(0, 0), first);
+          EXPECT_EQ(dib.At(0, s.cy - 1), first);
+          if (style == 1) {  // the chunk band
+            EXPECT_EQ(dib.At(DibW - 1, s.cy / 2), Filled);
+          }
+        }
+      }
+      if (s.cx > 1000 && s.cy >= 30) {
+        paint(track);
+        RECT channel{};
+        SendMessageA(track->Handle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        const int ch = channel.bottom - channel.top;
+        const int y = channel.top + (2 < ch ? ch / 2 : 0);
+        EXPECT_EQ(dib.At(DibW - 1, y), TrackColour) << "track bar channel";
+      } else {
+        paint(track);  // the track bar paints itself; the skin answers its custom draw
+      }
       delete bar;
       delete vbar;
       delete track;

@@ -112,13 +112,14 @@ inline void CALLBACK Guard(HWND, UINT, UINT_PTR, DWORD) {
 }
 }  // namespace detail
 
-// Press runs with Queue posted first; a timer lets the button go after 10 s should the press
-// never end (the system's tracking runs inside it). False when the timer had to.
+// Press runs with Queue posted first; a timer lets the button go after the shared hang bound
+// should the press never end (the system's tracking runs inside it). False when the timer had
+// to.
 inline bool GuardedPress(HWND Target, const std::function<void()>& Queue,
                          const std::function<void()>& Press) {
   detail::GuardFired = false;
   detail::GuardTarget = Target;
-  const UINT_PTR guard = SetTimer(nullptr, 0, 10000, &detail::Guard);
+  const UINT_PTR guard = SetTimer(nullptr, 0, voded::test::kHangBoundMs, &detail::Guard);
   if (Queue) Queue();
   Press();
   KillTimer(nullptr, guard);

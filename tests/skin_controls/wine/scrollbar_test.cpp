@@ -448,7 +448,8 @@ TEST_F(ScrollSkinTest, UnskinnedAtRunTimeLeavesNothingBehind) {
   }
 }
 
-// A skin without the scroll bar pictures leaves the bars to the system; any size paints.
+// A skin without the scroll bar pictures leaves the bars to the system. At any size a bar that
+// shows is drawn whole from the skin, its first arrow at its start when it has room for both.
 TEST_F(ScrollSkinTest, MissingPicturesAndOddSizesAreSafe) {
   data->Scrollbar.reset();
   TMemo* memo = SkinnedMemo();
@@ -456,12 +457,32 @@ TEST_F(ScrollSkinTest, MissingPicturesAndOddSizesAreSafe) {
   EXPECT_FALSE(skin->FVertBar->HandleAllocated() && IsWindowVisible(skin->FVertBar->Handle()));
   delete memo;
   MakeScrollSkin(*data);
+  const auto expectDrawn = [&](TWScrollbar* Bar, bool Vertical) {
+    RECT r{};
+    GetClientRect(Bar->Handle(), &r);
+    MemoryDib dib(r.right, r.bottom);
+    dib.Fill(ctltest::Untouched);
+    SendMessageA(Bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
+    EXPECT_EQ(dib.Count(r, ctltest::Untouched), 0) << "part of the bar undrawn";
+    const int length = Vertical ? r.bottom : r.right, thickness = Vertical ? r.right : r.bottom;
+    if (length >= 2 * A + 2) {
+      const int frame = Vertical ? ScrollFrameUp : ScrollFrameLeft;
+      const POINT middle = Vertical ? POINT{thickness / 2, A / 2} : POINT{A / 2, thickness / 2};
+      EXPECT_EQ(dib.At(middle.x, middle.y), FrameColour(data->Scrollbar.get(), frame));
+    }
+  };
   const SIZE sizes[] = {{0, 0}, {1, 1}, {32767, 40}, {40, 32767}, {30, 2 * A - 3}};
   for (const SIZE& s : sizes) {
     SCOPED_TRACE(std::to_string(s.cx) + " x " + std::to_string(s.cy));
     TMemo* m = SkinnedMemo(80, s.cx, s.cy, ssBoth);
-    for (TWScrollbar* bar : {skin->FVertBar.get(), skin->FHorzBar.get()})
-      if (bar->FShown) Picture(bar);
+    if (skin->FVertBar->FShown) expectDrawn(skin->FVertBar.get(), true);
+    if (skin->FHorzBar->FShown) expectDrawn(skin->FHorzBar.get(), false);
+    if (s.cx > 1000) {
+      EXPECT_TRUE(skin->FHorzBar->FShown);
+    }
+    if (s.cy > 1000) {
+      EXPECT_TRUE(skin->FVertBar->FShown);
+    }
     SendMessageA(m->Handle(), WM_PAINT, 0, 0);
     delete m;
     auto* control = new TScrollBar(form.get());
@@ -469,7 +490,8 @@ TEST_F(ScrollSkinTest, MissingPicturesAndOddSizesAreSafe) {
     control->SetBounds(0, 0, s.cx, s.cy);
     auto* sc = new TSkinScControl(control);
     sc->InitScrollbar(control, data.get(), nullptr, &link);
-    if (sc->FBar->FShown) Picture(sc->FBar.get());
+    const bool vertical = (GetWindowLongPtrA(control->Handle(), GWL_STYLE) & SBS_VERT) != 0;
+    if (sc->FBar->FShown) expectDrawn(sc->FBar.get(), vertical);
     delete control;
   }
 }
