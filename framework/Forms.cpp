@@ -817,4 +817,6 @@ void RegisterFrameworkClasses() {
   add(TPageControl::StaticClass());
   add(TTabSheet::StaticClass());
   add(TTabSet::StaticClass());
+  add(THeaderControl::StaticClass());
+  add(TListView::StaticClass());
 }
