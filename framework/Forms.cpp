@@ -11,6 +11,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "Tabs.h"
 
 namespace {
 void ApplicationExceptionSink(TObject* Sender) {
@@ -292,6 +293,10 @@ void RegisterFrameworkClasses() {
   add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
+  add(TTabControl::StaticClass());
+  add(TPageControl::StaticClass());
+  add(TTabSheet::StaticClass());
+  add(TTabSet::StaticClass());
   add(THeaderControl::StaticClass());
   add(TListView::StaticClass());
 }
