@@ -7,6 +7,7 @@
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
+#include "MPlayer.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 
@@ -812,4 +813,5 @@ void RegisterFrameworkClasses() {
   add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
+  add(TMediaPlayer::StaticClass());
 }
