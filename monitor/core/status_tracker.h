@@ -90,7 +90,6 @@ class StatusTracker {
   void CheckDeadline(std::uint32_t now);
 
   ReplyDeadline& Deadline() { return deadline_; }
-  const StatusSnapshot& ListenerSnapshot() const { return listener_; }
   StatusSnapshot WindowSnapshot() const { return window_.Read(); }
 
  private:

@@ -157,7 +157,3 @@ TControlSubclass::~TControlSubclass() {
 void TControlSubclass::CallOld(TMessage& Message) const {
   if (FLink && FLink->Next) FLink->Next(Message);
 }
-
-bool TControlSubclass::HasOld() const {
-  return FLink && FLink->Next;
-}

@@ -45,7 +45,6 @@ class TControlSubclass {
 
   // Calls the WindowProc that was installed before ours.
   void CallOld(TMessage& Message) const;
-  bool HasOld() const;
 
  private:
   class TLink;

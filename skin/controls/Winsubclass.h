@@ -114,9 +114,8 @@ class TSkinControl : public TComponent {
   TSkinFormLink* FSkinForm = nullptr;
   int FMode = 0;
 
-  // The saved procedures: the window's (handle path) or the control's WindowProc.
+  // The window's saved procedure (handle path).
   WNDPROC OldWndProc() const { return FWindowHook ? FWindowHook->OldProc() : nullptr; }
-  bool HooksWindowProc() const { return FControlHook != nullptr; }
 
  protected:
   void HookControl(TControl* Control);

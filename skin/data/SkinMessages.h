@@ -27,10 +27,3 @@ constexpr UINT CN_SkinAfterSkin = 48206;      // 0xBC4E: the form skin to its ow
 
 // The engine's signature in lParam (and the answer) of the 0xBC4x family.
 constexpr LPARAM SkinSignature = 16802;  // 0x41A2
-
-// True when Message is one of the signed family and carries the engine's signature.
-constexpr bool IsSignedSkinMessage(UINT Message, LPARAM LParam) {
-  return (Message == CN_SkinPaintClient || Message == CN_SkinPaintNC ||
-          Message == CN_SkinFormQuery || Message == CN_SkinAfterSkin) &&
-         LParam == SkinSignature;
-}

@@ -102,14 +102,11 @@ class TLZH : public TObject {
   void EncodeEnd();
   int DecodeChar(BitInput& in);
   int DecodePosition(BitInput& in);
-  // l bits of c, left-aligned in 16 bits; PutBits takes them right-aligned.
-  void Putcode(int l, std::uint16_t c);
+  // l bits of c, right-aligned, l at most 32.
   void PutBits(int l, std::uint32_t c);
   // Tops the bit buffer up to at least 56 bits (zeros past the end of the input).
   void FillBits(BitInput& in);
   BitInput FillBytes(BitInput in);
-  int GetBit(BitInput& in);
-  int GetByte(BitInput& in);
 
   int ReadByte();
   void FlushOutput();

@@ -53,10 +53,6 @@ inline void TLZH::PutBits(int l, std::uint32_t c) {
   }
 }
 
-void TLZH::Putcode(int l, std::uint16_t c) {
-  PutBits(l, static_cast<std::uint32_t>(c >> (16 - l)));
-}
-
 // The pending bits, the last byte padded with zero bits.
 void TLZH::EncodeEnd() {
   State& s = *FState;

@@ -78,22 +78,6 @@ TLZH::BitInput TLZH::FillBytes(BitInput in) {
   return in;
 }
 
-int TLZH::GetBit(BitInput& in) {
-  if (in.len < 1) FillBits(in);
-  const int bit = static_cast<int>(in.buf >> 63);
-  in.buf <<= 1;
-  in.len--;
-  return bit;
-}
-
-int TLZH::GetByte(BitInput& in) {
-  if (in.len < 8) FillBits(in);
-  const int byte = static_cast<int>(in.buf >> 56);
-  in.buf <<= 8;
-  in.len -= 8;
-  return byte;
-}
-
 // ---- Top levels of the code tree ----
 
 // Walks the top levels of the tree from the root, stamping each position
