@@ -814,4 +814,6 @@ void RegisterFrameworkClasses() {
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
   add(TMediaPlayer::StaticClass());
+  add(THeaderControl::StaticClass());
+  add(TListView::StaticClass());
 }

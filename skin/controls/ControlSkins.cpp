@@ -9,6 +9,7 @@
 #include "SkinEdits.h"
 #include "SkinChecks.h"
 #include "SkinRanges.h"
+#include "SkinLists.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::UpDown)] = &Make<TSkinUpDown>;
   creators[static_cast<std::size_t>(TControlSkinKind::Toolbar)] = &Make<TSkinToolbar>;
   creators[static_cast<std::size_t>(TControlSkinKind::TransObj)] = &Make<TSkinTransObj>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Header)] = &Make<TSkinHeader>;
+  creators[static_cast<std::size_t>(TControlSkinKind::ListView)] = &Make<TSkinListView>;
   return creators;
 }
 

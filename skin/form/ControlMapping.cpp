@@ -228,6 +228,10 @@ const std::vector<THwndRule>& HwndRules() {
       {"systabcontrol32", {xcTab}, H::TabControl, K::Tab},
       {"toolbarwindow32", {}, H::Attach, K::BoxH},
       {"edit", {xcEdit}, H::Attach, K::Edit},
+      // Lists of dialogs the program did not make (the open-file dialog's file list), as
+      // their framework counterparts are.
+      {"sysheader32", {xcPanel}, H::Attach, K::Header},
+      {"syslistview32", {xcScrollbar}, H::Attach, K::ListView},
   };
   return rules;
 }

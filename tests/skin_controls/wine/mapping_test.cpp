@@ -30,7 +30,6 @@ FAKE_CLASS(TTabSetPlus, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
 FAKE_CLASS(TFrame1, TCustomFrame)
-FAKE_CLASS(THeaderControl, TWinControl)
 FAKE_CLASS(TPlainWindowed, TWinControl)
 FAKE_CLASS(TDcEdit, TWinControl)
 
