@@ -165,6 +165,9 @@ class TUpDown : public TRangeControl {
   bool FWrap = false;
   bool FArrowKeys = true;
   bool FThousands = true;
+  // The arrow the system is stepping for, from its notice before the step; reported with the
+  // position after it.
+  int FClickedArrow = -1;
 };
 
 // --- Status bars ------------------------------------------------------------------------------

@@ -270,7 +270,8 @@ int TUpDown::Position() {
     BOOL failed = FALSE;
     const int position =
         static_cast<int>(SendMessageA(FHandle, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
-    if (!failed) FPosition = position;
+    // Without a buddy Wine reports a failure for the position it returns.
+    if (!failed || !FAssociate) FPosition = position;
   }
   return FPosition;
 }
@@ -326,12 +327,21 @@ void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TUpDown::Dispatch(TMessage& Message) {
+  if (Message.Msg == CN_NOTIFY) {
+    TWinControl::Dispatch(Message);
+    // The proposed step tells the arrow, even where the position cannot move (a limit) or
+    // wraps to the other end; a reversed range steps down for the up arrow.
+    const auto* notice = reinterpret_cast<const NMUPDOWN*>(Message.LParam);
+    if (notice && notice->hdr.code == UDN_DELTAPOS && notice->iDelta != 0)
+      FClickedArrow = (notice->iDelta > 0) == (FMax >= FMin) ? btNext : btPrev;
+    return;
+  }
   if (Message.Msg == CN_HSCROLL || Message.Msg == CN_VSCROLL) {
     if (LOWORD(Message.WParam) == SB_THUMBPOSITION) {
-      const int before = FPosition;
-      const int after = Position();
-      if (OnArrowClick && after != before)
-        OnArrowClick(this, (after > before) == (FMax >= FMin) ? btNext : btPrev);
+      Position();
+      const int arrow = FClickedArrow;
+      FClickedArrow = -1;
+      if (OnArrowClick && arrow >= 0) OnArrowClick(this, static_cast<TUDBtnType>(arrow));
     }
     Message.Result = 0;
     return;

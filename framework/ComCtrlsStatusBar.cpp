@@ -131,7 +131,11 @@ void TCustomStatusBar::UpdatePanels() {
     if (panel->Bevel() == pbNone) kind |= SBT_NOBORDERS;
     if (panel->Bevel() == pbRaised) kind |= SBT_POPOUT;
     if (panel->Style() == psOwnerDraw) kind |= SBT_OWNERDRAW;
-    SendMessageA(FHandle, SB_SETTEXTA, kind, reinterpret_cast<LPARAM>(panel->Text().c_str()));
+    // The system's bar aligns a panel's text by tabs before it: one centres, two right-align.
+    String text = panel->Text();
+    if (panel->Style() == psText && panel->Alignment() == taCenter) text.insert(0, "\t");
+    if (panel->Style() == psText && panel->Alignment() == taRightJustify) text.insert(0, "\t\t");
+    SendMessageA(FHandle, SB_SETTEXTA, kind, reinterpret_cast<LPARAM>(text.c_str()));
   }
   SendMessageA(FHandle, SB_SIMPLE, FSimplePanel, 0);
   SendMessageA(FHandle, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(FSimpleText.c_str()));

@@ -107,7 +107,55 @@ VODED_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList)
 
 class TStringList;
 
-// The system combo box; Items is the list of record, copied into the window when it is made.
+// The messages of a system list that holds its entries (a list box's or a combo box's).
+struct TListMessages {
+  UINT GetCount, GetTextLen, GetText, AddString, InsertString, DeleteString, ResetContent,
+      GetCurSel, SetCurSel, GetItemData, SetItemData;
+  DWORD SortStyle;
+};
+
+// The entries of a system list: the window's while it exists, so they read in the window's
+// order (sorted when it sorts), and kept here while there is no window. Each change reaches
+// the window as the one entry it adds, removes or replaces; the user's pick stays on its entry.
+class TListControlStrings : public TStrings {
+ public:
+  TListControlStrings(TWinControl* Control, const TListMessages& Messages);
+  ~TListControlStrings() override;
+
+  int Count() const override;
+  String Get(int Index) const override;
+  void Put(int Index, const String& S) override;
+  TObject* Objects(int Index) const override;
+  void PutObject(int Index, TObject* AObject) override;
+  int Add(const String& S) override;
+  int AddObject(const String& S, TObject* AObject) override;
+  void Insert(int Index, const String& S) override;
+  void InsertObject(int Index, const String& S, TObject* AObject) override;
+  void Delete(int Index) override;
+  void Clear() override;
+
+  // The pick: the window's, or the one kept for the next window (-1: none).
+  int ItemIndex() const;
+  void SetItemIndex(int Value);
+  // Moves the entries and the pick into a new window, or out of one about to go.
+  void FillWindow();
+  void SaveWindow();
+
+ private:
+  bool HasWindow() const { return FControl->HandleAllocated(); }
+  HWND Window() const { return FControl->HandleAllocated() ? FControl->Handle() : nullptr; }
+  LRESULT Send(UINT Msg, WPARAM WParam, LPARAM LParam) const;
+  // Puts S into the window at Index (or where a sorting window places it): its index there.
+  int InsertEntry(int Index, const String& S, TObject* AObject);
+  void CheckIndex(int Index, int Limit) const;
+
+  TWinControl* FControl;
+  const TListMessages& FMessages;
+  std::unique_ptr<TStringList> FSaved;
+  int FSavedIndex = -1;
+};
+
+// The system combo box; Items are its entries.
 class TCustomComboBox : public TWinControl {
   VODED_DECLARE_CLASS(TCustomComboBox, TWinControl)
  public:
@@ -135,14 +183,12 @@ class TCustomComboBox : public TWinControl {
  protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowDone() override;
+  void DestroyWnd() override;
   void Dispatch(TMessage& Message) override;
 
  private:
-  void ItemsChanged(TObject* Sender);
-
-  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TListControlStrings> FItems;
   TComboBoxStyle FStyle = csDropDown;
-  int FItemIndex = -1;
   int FDropDownCount = 8;
   bool FSorted = false;
 };
@@ -257,20 +303,20 @@ class TCustomListBox : public TWinControl {
   ~TCustomListBox() override;
 
   // The entries; held by the window while it exists, kept across a window's re-creation.
-  TStrings* Items() const { return FItems.get(); }
+  TStrings* Items() const;
   void SetItems(TStrings* Value);
   int ItemIndex();
   void SetItemIndex(int Value);
   int TopIndex();
   void SetTopIndex(int Value);
-  int Count() const { return FItems->Count(); }
+  int Count() const { return Items()->Count(); }
   bool Sorted() const { return FSorted; }
   void SetSorted(bool Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   bool IntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool Value);
-  void Clear() { FItems->Clear(); }
+  void Clear() { Items()->Clear(); }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -279,10 +325,7 @@ class TCustomListBox : public TWinControl {
   void Dispatch(TMessage& Message) override;
 
  private:
-  friend class TListBoxStrings;
-  std::unique_ptr<TStrings> FItems;
-  std::unique_ptr<TStringList> FSaved;  // the entries while there is no window
-  int FSavedIndex = -1;
+  std::unique_ptr<TListControlStrings> FItems;
   bool FSorted = false;
   bool FIntegralHeight = false;
   TBorderStyle FBorderStyle = bsSingle;

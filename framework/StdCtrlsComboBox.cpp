@@ -4,6 +4,14 @@
 #include "Messages.h"
 #include "StdCtrls.h"
 
+namespace {
+
+const TListMessages kComboMessages{CB_GETCOUNT,     CB_GETLBTEXTLEN, CB_GETLBTEXT,    CB_ADDSTRING,
+                                   CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_GETCURSEL,
+                                   CB_SETCURSEL,    CB_GETITEMDATA,  CB_SETITEMDATA,  CBS_SORT};
+
+}  // namespace
+
 VODED_BEGIN_CLASS(TCustomComboBox)
     .Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle)
     .Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems)
@@ -19,18 +27,15 @@ VODED_BEGIN_CLASS(TCustomComboBox)
 
         TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner),
-FItems(std::make_unique<TStringList>()) {
+FItems(std::make_unique<TListControlStrings>(this, kComboMessages)) {
   FControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   SetColor(clWindow);
   SetParentColor(false);
-  FItems->OnChange = MakeMethod<&TCustomComboBox::ItemsChanged>(this);
 }
 
-TCustomComboBox::~TCustomComboBox() {
-  FItems->OnChange = TNotifyEvent();
-}
+TCustomComboBox::~TCustomComboBox() = default;
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
@@ -53,9 +58,18 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomComboBox::CreateWindowDone() {
-  const int index = FItemIndex;
-  ItemsChanged(nullptr);
-  if (index >= 0) SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  FItems->FillWindow();
+  // A drop-down style's typed text: the system's edit does not take the window's caption.
+  if (FStyle != csDropDownList && FItems->ItemIndex() < 0) {
+    const String text = TControl::GetText();
+    if (!text.empty()) SetWindowTextA(FHandle, text.c_str());
+  }
+}
+
+void TCustomComboBox::DestroyWnd() {
+  // The window takes its entries with it: keep them for the next one.
+  FItems->SaveWindow();
+  TWinControl::DestroyWnd();
 }
 
 TStrings* TCustomComboBox::Items() const {
@@ -66,21 +80,12 @@ void TCustomComboBox::SetItems(TStrings* Value) {
   if (Value) FItems->Assign(Value);
 }
 
-void TCustomComboBox::ItemsChanged(TObject*) {
-  if (!HandleAllocated()) return;
-  SendMessageA(FHandle, CB_RESETCONTENT, 0, 0);
-  for (int i = 0; i < FItems->Count(); ++i)
-    SendMessageA(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FItems->Get(i).c_str()));
-}
-
 int TCustomComboBox::ItemIndex() {
-  if (!HandleAllocated()) return FItemIndex;
-  return static_cast<int>(SendMessageA(FHandle, CB_GETCURSEL, 0, 0));
+  return FItems->ItemIndex();
 }
 
 void TCustomComboBox::SetItemIndex(int Value) {
-  FItemIndex = Value;
-  if (HandleAllocated()) SendMessageA(FHandle, CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+  FItems->SetItemIndex(Value);
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
@@ -112,7 +117,6 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     switch (HIWORD(Message.WParam)) {
       case CBN_SELCHANGE:
       case CBN_EDITCHANGE:
-        if (HIWORD(Message.WParam) == CBN_SELCHANGE) FItemIndex = ItemIndex();
         if (OnChange) OnChange(this);
         return;
       case CBN_DROPDOWN:

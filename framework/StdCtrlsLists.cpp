@@ -5,72 +5,126 @@
 
 namespace {
 
-// Splits at CR LF, LF or CR; a final line break starts no further line.
-std::vector<String> SplitLines(const String& Text) {
-  std::vector<String> lines;
-  String line;
-  bool open = false;
+// Where a line lies in the text: its first character, its length and that of its break.
+struct TLineSpan {
+  std::size_t Start, Length, Break;
+};
+
+// Lines end at CR LF, LF or CR; a final line break starts no further line.
+std::vector<TLineSpan> LineSpans(const String& Text) {
+  std::vector<TLineSpan> spans;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < Text.size(); ++i) {
     const char c = Text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-      lines.push_back(line);
-      line.clear();
-      open = false;
-    } else {
-      line += c;
-      open = true;
-    }
+    if (c != '\r' && c != '\n') continue;
+    const std::size_t brk = c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n' ? 2 : 1;
+    spans.push_back({start, i - start, brk});
+    i += brk - 1;
+    start = i + 1;
   }
-  if (open) lines.push_back(line);
-  return lines;
+  if (start < Text.size()) spans.push_back({start, Text.size() - start, 0});
+  return spans;
 }
 
-String JoinLines(const std::vector<String>& Lines) {
-  String text;
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (i) text += "\r\n";
-    text += Lines[i];
-  }
-  return text;
-}
-
-// The memo's lines, read from and written through its text, so they are right whether or not
-// the window exists.
+// The memo's lines, read from its text and changed in place: only the characters of the line
+// that changes are replaced, in the window while it exists (where the user's caret and view
+// stay on their text) or in the kept text otherwise.
 class TMemoStrings : public TStrings {
  public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
 
-  int Count() const override { return static_cast<int>(Lines().size()); }
+  int Count() const override { return static_cast<int>(LineSpans(Content()).size()); }
   String Get(int Index) const override {
-    const std::vector<String> lines = Lines();
-    if (Index < 0 || Index >= static_cast<int>(lines.size())) return String();
-    return lines[static_cast<std::size_t>(Index)];
+    const String text = Content();
+    const std::vector<TLineSpan> spans = LineSpans(text);
+    if (Index < 0 || Index >= static_cast<int>(spans.size())) return String();
+    const TLineSpan& span = spans[static_cast<std::size_t>(Index)];
+    return text.substr(span.Start, span.Length);
   }
   void Put(int Index, const String& S) override {
-    std::vector<String> lines = Lines();
-    if (Index < 0 || Index >= static_cast<int>(lines.size())) return;
-    lines[static_cast<std::size_t>(Index)] = S;
-    FMemo->SetText(JoinLines(lines));
+    const String text = Content();
+    const std::vector<TLineSpan> spans = LineSpans(text);
+    if (Index < 0 || Index >= static_cast<int>(spans.size())) return;
+    const TLineSpan& span = spans[static_cast<std::size_t>(Index)];
+    // An unbroken last line emptied keeps a break, or the line would be gone.
+    Replace(span.Start, span.Start + span.Length, S.empty() && span.Break == 0 ? "\r\n" : S);
+  }
+  int Add(const String& S) override {
+    const String text = Content();
+    const int count = static_cast<int>(LineSpans(text).size());
+    Append(text, S);
+    return count;
   }
   void Insert(int Index, const String& S) override {
-    std::vector<String> lines = Lines();
-    Index = std::clamp(Index, 0, static_cast<int>(lines.size()));
-    lines.insert(lines.begin() + Index, S);
-    FMemo->SetText(JoinLines(lines));
+    const String text = Content();
+    const std::vector<TLineSpan> spans = LineSpans(text);
+    if (Index >= static_cast<int>(spans.size())) {
+      Append(text, S);
+      return;
+    }
+    const std::size_t at = Index <= 0 ? 0 : spans[static_cast<std::size_t>(Index)].Start;
+    Replace(at, at, S + "\r\n");
   }
   void Delete(int Index) override {
-    std::vector<String> lines = Lines();
-    if (Index < 0 || Index >= static_cast<int>(lines.size())) return;
-    lines.erase(lines.begin() + Index);
-    FMemo->SetText(JoinLines(lines));
+    const String text = Content();
+    const std::vector<TLineSpan> spans = LineSpans(text);
+    if (Index < 0 || Index >= static_cast<int>(spans.size())) return;
+    const auto i = static_cast<std::size_t>(Index);
+    std::size_t start = spans[i].Start;
+    const std::size_t end = start + spans[i].Length + spans[i].Break;
+    // The last line without a break takes the break before it along, unless that break is all
+    // that holds an empty line.
+    if (spans[i].Break == 0 && i > 0 && spans[i - 1].Length > 0) start -= spans[i - 1].Break;
+    Replace(start, end, String());
   }
   void Clear() override { FMemo->SetText(String()); }
   String Text() const override { return FMemo->Text(); }
   void SetText(const String& Value) override { FMemo->SetText(Value); }
 
  private:
-  std::vector<String> Lines() const { return SplitLines(FMemo->Text()); }
+  String Content() const { return FMemo->Text(); }
+
+  void Append(const String& Text, const String& S) {
+    const bool broken = Text.empty() || Text.back() == '\r' || Text.back() == '\n';
+    // An empty line needs a break of its own to be a line.
+    Replace(Text.size(), Text.size(),
+            (broken ? String() : String("\r\n")) + (S.empty() ? "\r\n" : S));
+  }
+
+  // Replaces the characters Start..End of the text with By.
+  void Replace(std::size_t Start, std::size_t End, const String& By) {
+    if (!FMemo->HandleAllocated()) {
+      String text = Content();
+      text.replace(Start, End - Start, By);
+      FMemo->SetText(text);
+      return;
+    }
+    const HWND w = FMemo->Handle();
+    DWORD selStart = 0, selEnd = 0;
+    SendMessageA(w, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
+    const LRESULT first = SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT editLine = SendMessageA(w, EM_LINEFROMCHAR, Start, 0);
+    const LRESULT linesBefore = SendMessageA(w, EM_GETLINECOUNT, 0, 0);
+
+    SendMessageA(w, EM_SETSEL, Start, static_cast<LPARAM>(End));
+    SendMessageA(w, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(By.c_str()));
+
+    // The caret and selection stay on their text: after the change they move with it, inside
+    // the replaced characters they stay within what replaced them.
+    auto follow = [&](DWORD Pos) -> DWORD {
+      if (Pos >= End) return static_cast<DWORD>(Pos - End + Start + By.size());
+      if (Pos <= Start) return Pos;
+      return static_cast<DWORD>(std::min<std::size_t>(Pos, Start + By.size()));
+    };
+    SendMessageA(w, EM_SETSEL, follow(selStart), static_cast<LPARAM>(follow(selEnd)));
+    // So does the view: lines put or taken above it move it by as many.
+    LRESULT target = first;
+    if (editLine < first) target += SendMessageA(w, EM_GETLINECOUNT, 0, 0) - linesBefore;
+    const LRESULT now = SendMessageA(w, EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (now != target) SendMessageA(w, EM_LINESCROLL, 0, target - now);
+  }
+
   TCustomMemo* FMemo;
 };
 
@@ -130,59 +184,13 @@ void TCustomMemo::Dispatch(TMessage& Message) {
 
 // ---------------------------------------------------------------------------------------------
 
-// The list box's entries: the window's while it exists, the saved list otherwise.
-class TListBoxStrings : public TStrings {
- public:
-  explicit TListBoxStrings(TCustomListBox* ListBox) : FBox(ListBox) {}
+namespace {
 
-  int Count() const override {
-    if (!FBox->HandleAllocated()) return FBox->FSaved->Count();
-    const LRESULT n = SendMessageA(Window(), LB_GETCOUNT, 0, 0);
-    return n == LB_ERR ? 0 : static_cast<int>(n);
-  }
-  String Get(int Index) const override {
-    if (!FBox->HandleAllocated()) return FBox->FSaved->Get(Index);
-    const LRESULT n = SendMessageA(Window(), LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
-    if (n == LB_ERR)
-      throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
-    String text(static_cast<std::size_t>(n) + 1, '\0');
-    SendMessageA(Window(), LB_GETTEXT, static_cast<WPARAM>(Index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-  }
-  void Insert(int Index, const String& S) override {
-    if (!FBox->HandleAllocated()) {
-      FBox->FSaved->Insert(Index, S);
-      return;
-    }
-    SendMessageA(Window(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
-                 reinterpret_cast<LPARAM>(S.c_str()));
-  }
-  int Add(const String& S) override {
-    if (!FBox->HandleAllocated()) return FBox->FSaved->Add(S);
-    const LRESULT at = SendMessageA(Window(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
-    return at < 0 ? -1 : static_cast<int>(at);
-  }
-  void Delete(int Index) override {
-    if (!FBox->HandleAllocated()) {
-      FBox->FSaved->Delete(Index);
-      return;
-    }
-    SendMessageA(Window(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-  }
-  void Clear() override {
-    if (!FBox->HandleAllocated()) {
-      FBox->FSaved->Clear();
-      return;
-    }
-    SendMessageA(Window(), LB_RESETCONTENT, 0, 0);
-  }
+const TListMessages kListBoxMessages{
+    LB_GETCOUNT,     LB_GETTEXTLEN, LB_GETTEXT,   LB_ADDSTRING,   LB_INSERTSTRING, LB_DELETESTRING,
+    LB_RESETCONTENT, LB_GETCURSEL,  LB_SETCURSEL, LB_GETITEMDATA, LB_SETITEMDATA,  LBS_SORT};
 
- private:
-  HWND Window() const { return const_cast<TCustomListBox*>(FBox)->Handle(); }
-  TCustomListBox* FBox;
-};
+}  // namespace
 
 VODED_BEGIN_CLASS(TCustomListBox)
     .Property("Items", &TCustomListBox::Items, &TCustomListBox::SetItems)
@@ -196,7 +204,7 @@ VODED_BEGIN_CLASS(TCustomListBox)
 
         TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner),
-FItems(std::make_unique<TListBoxStrings>(this)), FSaved(std::make_unique<TStringList>()) {
+FItems(std::make_unique<TListControlStrings>(this, kListBoxMessages)) {
   FControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
@@ -206,22 +214,20 @@ FItems(std::make_unique<TListBoxStrings>(this)), FSaved(std::make_unique<TString
 
 TCustomListBox::~TCustomListBox() = default;
 
+TStrings* TCustomListBox::Items() const {
+  return FItems.get();
+}
+
 void TCustomListBox::SetItems(TStrings* Value) {
   if (Value) FItems->Assign(Value);
 }
 
 int TCustomListBox::ItemIndex() {
-  if (!HandleAllocated()) return FSavedIndex;
-  const LRESULT at = SendMessageA(FHandle, LB_GETCURSEL, 0, 0);
-  return at == LB_ERR ? -1 : static_cast<int>(at);
+  return FItems->ItemIndex();
 }
 
 void TCustomListBox::SetItemIndex(int Value) {
-  if (!HandleAllocated()) {
-    FSavedIndex = Value;
-    return;
-  }
-  SendMessageA(FHandle, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+  FItems->SetItemIndex(Value);
 }
 
 int TCustomListBox::TopIndex() {
@@ -260,22 +266,12 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomListBox::CreateWindowDone() {
-  for (int i = 0; i < FSaved->Count(); ++i)
-    SendMessageA(FHandle, FSorted ? LB_ADDSTRING : LB_INSERTSTRING,
-                 FSorted ? 0 : static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(FSaved->Get(i).c_str()));
-  FSaved->Clear();
-  SendMessageA(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
+  FItems->FillWindow();
 }
 
 void TCustomListBox::DestroyWnd() {
   // The window takes its entries with it: keep them for the next one.
-  if (HandleAllocated()) {
-    FSavedIndex = ItemIndex();
-    TStringList entries;
-    for (int i = 0; i < FItems->Count(); ++i) entries.Add(FItems->Get(i));
-    FSaved->Assign(&entries);
-  }
+  FItems->SaveWindow();
   TWinControl::DestroyWnd();
 }
 

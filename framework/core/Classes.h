@@ -87,7 +87,8 @@ class TStrings : public TPersistent {
   void AddStrings(TStrings* Strings);
   void Append(const String& S) { Add(S); }
   virtual void Insert(int Index, const String& S) = 0;
-  void InsertObject(int Index, const String& S, TObject* AObject);
+  // Virtual: a list that places entries itself (a sorted window) puts the object with them.
+  virtual void InsertObject(int Index, const String& S, TObject* AObject);
   virtual void Delete(int Index) = 0;
   virtual void Clear() = 0;
   virtual void Exchange(int Index1, int Index2);

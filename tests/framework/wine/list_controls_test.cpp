@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,3 +172,107 @@ TEST(ListControlsTest, ScrollRequestsMoveThePosition) {
   bar->SetParams(99, 0, 20);
   EXPECT_EQ(bar->Position(), 20);
 }
+
+// ---------------------------------------------------------------------------------------------
+// List box entries: Items are the window's, in the window's order, and the user's pick stays
+// on its entry as Items change.
+
+namespace {
+
+struct ListBoxItemsTest : testing::Test {
+  TListBox* MakeList(bool Sorted, std::initializer_list<const char*> Entries) {
+    form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    auto* list = new TListBox(form.get());
+    list->SetBounds(4, 4, 120, 150);
+    list->SetSorted(Sorted);
+    for (const char* e : Entries) list->Items()->Add(e);
+    list->SetParent(form.get());
+    return list;
+  }
+  std::unique_ptr<TForm> form;
+};
+
+std::vector<String> WindowEntries(HWND List) {
+  std::vector<String> entries;
+  const int n = static_cast<int>(SendMessageA(List, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    char text[64] = {};
+    SendMessageA(List, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    entries.push_back(text);
+  }
+  return entries;
+}
+
+String Picked(HWND List) {
+  const LRESULT at = SendMessageA(List, LB_GETCURSEL, 0, 0);
+  if (at == LB_ERR) return "(none)";
+  char text[64] = {};
+  SendMessageA(List, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// The user clicks the entry at Index with the mouse.
+void UserClicks(HWND List, int Index) {
+  RECT r{};
+  SendMessageA(List, LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(List, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(List, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(ListBoxItemsTest, SortingKeepsThePickedEntry) {
+  TListBox* list = MakeList(false, {"charlie", "alpha", "bravo"});
+  UserClicks(list->Handle(), 0);
+  ASSERT_EQ(Picked(list->Handle()), "charlie");
+  list->SetSorted(true);
+  const std::vector<String> sorted{"alpha", "bravo", "charlie"};
+  EXPECT_EQ(WindowEntries(list->Handle()), sorted);
+  EXPECT_EQ(Lines(list->Items()), sorted);
+  EXPECT_EQ(Picked(list->Handle()), "charlie");
+  EXPECT_EQ(list->Items()->Get(list->ItemIndex()), "charlie");
+}
+
+TEST_F(ListBoxItemsTest, APickMadeBeforeTheWindowIsKeptBySorting) {
+  TListBox* list = MakeList(true, {"charlie", "alpha", "bravo", "delta"});
+  list->SetItemIndex(0);  // charlie, in the order the entries were given: there is no window yet
+  EXPECT_EQ(WindowEntries(list->Handle()),
+            (std::vector<String>{"alpha", "bravo", "charlie", "delta"}));
+  EXPECT_EQ(Picked(list->Handle()), "charlie");
+}
+
+TEST_F(ListBoxItemsTest, ChangesKeepThePickAndTheSortedOrder) {
+  TListBox* list = MakeList(true, {"delta", "bravo", "foxtrot"});
+  UserClicks(list->Handle(), 1);  // delta
+  ASSERT_EQ(Picked(list->Handle()), "delta");
+  list->Items()->Insert(0, "golf");  // a sorted list puts it in its place
+  list->Items()->Insert(3, "alpha");
+  list->Items()->Put(list->Items()->IndexOf("foxtrot"), "echo");
+  const std::vector<String> sorted{"alpha", "bravo", "delta", "echo", "golf"};
+  EXPECT_EQ(WindowEntries(list->Handle()), sorted);
+  EXPECT_EQ(Lines(list->Items()), sorted);
+  EXPECT_EQ(Picked(list->Handle()), "delta");
+  list->Items()->Put(2, "charlie");  // renaming the picked entry keeps it picked
+  EXPECT_EQ(Picked(list->Handle()), "charlie");
+  EXPECT_EQ(list->Items()->Get(list->ItemIndex()), "charlie");
+}
+
+// Objects belong to their entries, through sorting and a new window.
+TEST_F(ListBoxItemsTest, ObjectsFollowTheirEntries) {
+  TListBox* list = MakeList(false, {});
+  list->HandleNeeded();
+  TObject one, two, three;
+  list->Items()->AddObject("charlie", &three);
+  list->Items()->AddObject("alpha", &one);
+  list->Items()->InsertObject(1, "bravo", &two);
+  EXPECT_EQ(list->Items()->Objects(0), &three);
+  EXPECT_EQ(list->Items()->Objects(1), &two);
+  list->SetSorted(true);
+  EXPECT_EQ(Lines(list->Items()), (std::vector<String>{"alpha", "bravo", "charlie"}));
+  EXPECT_EQ(list->Items()->Objects(0), &one);
+  EXPECT_EQ(list->Items()->Objects(1), &two);
+  EXPECT_EQ(list->Items()->Objects(2), &three);
+  EXPECT_EQ(list->Items()->IndexOfObject(&three), 2);
+}
+
+}  // namespace

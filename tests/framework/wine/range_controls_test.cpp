@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ComCtrls.h"
 #include "Forms.h"
@@ -110,6 +111,60 @@ TEST_F(RangeControlsTest, UpDownStepsItsBuddy) {
   EXPECT_EQ(edit->Text(), "0");
   delete edit;  // the up-down forgets a buddy that goes
   EXPECT_EQ(updown->Associate(), nullptr);
+}
+
+// A click on either arrow, at a limit or wrapping past it, reports the arrow that was
+// clicked; the position moves as the system's control moves it.
+TEST_F(RangeControlsTest, UpDownReportsTheClickedArrow) {
+  struct TCase {
+    const char* Name;
+    int Min, Max, From;
+    bool Wrap;
+    TUDOrientation Orientation;
+    bool Increase;  // the up (or right) arrow
+    int To;
+    TUDBtnType Reported;
+  };
+  const TCase cases[] = {
+      {"up", 0, 3, 1, false, udVertical, true, 2, btNext},
+      {"down", 0, 3, 1, false, udVertical, false, 0, btPrev},
+      {"up at the maximum", 0, 3, 3, false, udVertical, true, 3, btNext},
+      {"down at the minimum", 0, 3, 0, false, udVertical, false, 0, btPrev},
+      {"up wrapping", 0, 3, 3, true, udVertical, true, 0, btNext},
+      {"down wrapping", 0, 3, 0, true, udVertical, false, 3, btPrev},
+      {"up in a reversed range", 3, 0, 2, false, udVertical, true, 1, btNext},
+      {"right", 0, 3, 1, false, udHorizontal, true, 2, btNext},
+      {"left wrapping", 0, 3, 0, true, udHorizontal, false, 3, btPrev},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* updown = Add<TUpDown>();
+    updown->SetBounds(10, 10, c.Orientation == udVertical ? 17 : 34,
+                      c.Orientation == udVertical ? 34 : 17);
+    updown->SetOrientation(c.Orientation);
+    updown->SetMin(c.Min);
+    updown->SetMax(c.Max);
+    updown->SetWrap(c.Wrap);
+    updown->SetPosition(c.From);
+    struct TLog {
+      std::vector<TUDBtnType> Clicks;
+      void Click(TObject*, TUDBtnType Button) { Clicks.push_back(Button); }
+    } log;
+    updown->OnArrowClick = MakeMethod<&TLog::Click>(&log);
+    const HWND w = updown->Handle();
+    RECT r{};
+    GetClientRect(w, &r);
+    // Up is the upper half, right the right half.
+    POINT p = c.Orientation == udVertical
+                  ? POINT{r.right / 2, c.Increase ? r.bottom / 4 : r.bottom * 3 / 4}
+                  : POINT{c.Increase ? r.right * 3 / 4 : r.right / 4, r.bottom / 2};
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(SendMessageA(w, UDM_GETPOS32, 0, 0), c.To);
+    EXPECT_EQ(updown->Position(), c.To);
+    EXPECT_EQ(log.Clicks, std::vector<TUDBtnType>{c.Reported});
+    delete updown;
+  }
 }
 
 constexpr char kDescription[] = R"(object RangeForm: TForm

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -130,6 +132,72 @@ TEST(StatusBarPanels, RequestsForNoPanelAndBarsWithoutHandlerDrawNothing) {
   SendMessageA(bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(picture.Dc()), 0);
   const RECT part = PanelRect(bar->Handle(), 1);
   EXPECT_NE(picture.At((part.left + part.right) / 2, (part.top + part.bottom) / 2), Ink);
+}
+
+// Each panel's alignment reaches the system's bar as its text convention says: one tab before
+// the text centres it, two put it at the right; the panel's own Text stays as given.
+TEST(StatusBarPanels, AlignmentReachesTheSystemBar) {
+  auto form = std::make_unique<TForm>(nullptr);
+  form->ReadFormText(R"(object F: TForm
+  Width = 420
+  object StatusBar1: TStatusBar
+    Panels = <
+      item
+        Text = 'Left'
+        Width = 120
+      end
+      item
+        Alignment = taCenter
+        Text = 'Mid'
+        Width = 120
+      end
+      item
+        Alignment = taRightJustify
+        Text = 'Right'
+        Width = 120
+      end>
+    SizeGrip = False
+  end
+end)");
+  ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+  auto* bar = dynamic_cast<TStatusBar*>(form->FindComponent("StatusBar1"));
+  ASSERT_NE(bar, nullptr);
+  auto systemText = [&](int Index) {
+    char text[64] = {};
+    SendMessageA(bar->Handle(), SB_GETTEXTA, static_cast<WPARAM>(Index),
+                 reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  EXPECT_EQ(systemText(0), "Left");
+  EXPECT_EQ(systemText(1), "\tMid");
+  EXPECT_EQ(systemText(2), "\t\tRight");
+  EXPECT_EQ(bar->Panels()->Items(2)->Text(), "Right");
+
+  // Where the system draws each text: the dark pixels' extent inside the panel.
+  voded::test::MemoryDib picture(bar->Width(), bar->Height());
+  picture.Fill(RGB(255, 255, 255));
+  SendMessageA(bar->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(picture.Dc()), 0);
+  auto inkSpan = [&](int Index) {
+    RECT part = PanelRect(bar->Handle(), Index);
+    InflateRect(&part, -3, -3);
+    int left = part.right, right = part.left;
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x)
+        if (GetRValue(picture.At(x, y)) < 100) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    return std::make_pair(left - part.left, part.right - right);  // margins left and right
+  };
+  const auto left = inkSpan(0), middle = inkSpan(1), right = inkSpan(2);
+  EXPECT_LT(left.first, left.second);
+  EXPECT_LE(std::abs(middle.first - middle.second), 4);
+  EXPECT_GT(right.first, right.second);
+
+  bar->Panels()->Items(0)->SetAlignment(taRightJustify);  // a change later reaches it too
+  EXPECT_EQ(systemText(0), "\t\tLeft");
+  bar->Panels()->Items(2)->SetAlignment(taLeftJustify);
+  EXPECT_EQ(systemText(2), "Right");
 }
 
 }  // namespace
