@@ -7,18 +7,18 @@ namespace {
 
 // The pictures, in image list order.
 enum TToolPicture {
-  tpNew,
-  tpOpen,
-  tpSave,
-  tpBold,
-  tpItalic,
-  tpLeft,
-  tpCentre,
-  tpRight,
-  tpPrint,
-  tpTools
+  picNew,
+  picOpen,
+  picSave,
+  picBold,
+  picItalic,
+  picLeft,
+  picCentre,
+  picRight,
+  picPrint,
+  picTools
 };
-constexpr int PictureCount = tpTools + 1;
+constexpr int PictureCount = picTools + 1;
 
 void Line(TCanvas* C, int X1, int Y1, int X2, int Y2) {
   C->MoveTo(X1, Y1);
@@ -41,7 +41,7 @@ void DrawPicture(TCanvas* C, int Index) {
   C->FillRect(RECT{0, 0, 16, 16});
   C->Pen()->SetColor(clBlack);
   switch (Index) {
-    case tpNew: {  // a page with its corner folded
+    case picNew: {  // a page with its corner folded
       C->Brush()->SetColor(clWhite);
       const POINT page[] = {{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}};
       C->Polygon(page);
@@ -49,7 +49,7 @@ void DrawPicture(TCanvas* C, int Index) {
       Line(C, 10, 4, 13, 4);
       break;
     }
-    case tpOpen: {  // a folder, its flap open
+    case picOpen: {  // a folder, its flap open
       C->Brush()->SetColor(clOlive);
       C->Rectangle(1, 4, 13, 14);
       C->Brush()->SetColor(clYellow);
@@ -57,7 +57,7 @@ void DrawPicture(TCanvas* C, int Index) {
       C->Polygon(flap);
       break;
     }
-    case tpSave:  // a disk: shutter and label
+    case picSave:  // a disk: shutter and label
       C->Brush()->SetColor(clNavy);
       C->Rectangle(1, 1, 15, 15);
       C->Brush()->SetColor(clSilver);
@@ -65,7 +65,7 @@ void DrawPicture(TCanvas* C, int Index) {
       C->Brush()->SetColor(clWhite);
       C->FillRect(RECT{4, 9, 12, 14});
       break;
-    case tpBold:  // a thick B
+    case picBold:  // a thick B
       C->Brush()->SetColor(clBlack);
       C->FillRect(RECT{4, 2, 7, 14});
       C->Pen()->SetWidth(2);
@@ -73,19 +73,19 @@ void DrawPicture(TCanvas* C, int Index) {
       C->RoundRect(5, 7, 13, 14, 4, 4);
       C->Pen()->SetWidth(1);
       break;
-    case tpItalic:  // a slanted I
+    case picItalic:  // a slanted I
       C->Pen()->SetWidth(2);
       Line(C, 9, 2, 6, 14);
       Line(C, 6, 2, 13, 2);
       Line(C, 3, 14, 10, 14);
       C->Pen()->SetWidth(1);
       break;
-    case tpLeft:
-    case tpCentre:
-    case tpRight:
-      TextLines(C, Index - tpLeft);
+    case picLeft:
+    case picCentre:
+    case picRight:
+      TextLines(C, Index - picLeft);
       break;
-    case tpPrint:  // a printer with a sheet coming out
+    case picPrint:  // a printer with a sheet coming out
       C->Brush()->SetColor(clWhite);
       C->Rectangle(4, 1, 12, 8);
       C->Brush()->SetColor(clGray);
@@ -93,7 +93,7 @@ void DrawPicture(TCanvas* C, int Index) {
       C->Brush()->SetColor(clLime);
       C->FillRect(RECT{11, 9, 13, 11});
       break;
-    case tpTools:  // a spanner
+    case picTools:  // a spanner
       C->Pen()->SetColor(clMaroon);
       C->Pen()->SetWidth(3);
       Line(C, 3, 13, 10, 6);
@@ -161,19 +161,19 @@ void TGalleryForm::BuildToolBar() {
     TToolButtonStyle Style;
     TNotifyEvent OnClick;
   } buttons[] = {
-      {"New", tpNew, tbsButton, MakeMethod<&TGalleryForm::SecondFormClick>(this)},
-      {"Open", tpOpen, tbsDropDown, MakeMethod<&TGalleryForm::OpenFileClick>(this)},
-      {"Save", tpSave, tbsButton, status},
+      {"New", picNew, tbsButton, MakeMethod<&TGalleryForm::SecondFormClick>(this)},
+      {"Open", picOpen, tbsDropDown, MakeMethod<&TGalleryForm::OpenFileClick>(this)},
+      {"Save", picSave, tbsButton, status},
       {"", -1, tbsSeparator, {}},
-      {"Bold", tpBold, tbsCheck, status},
-      {"Italic", tpItalic, tbsCheck, status},
+      {"Bold", picBold, tbsCheck, status},
+      {"Italic", picItalic, tbsCheck, status},
       {"", -1, tbsSeparator, {}},
-      {"Left", tpLeft, tbsCheck, status},
-      {"Centre", tpCentre, tbsCheck, status},
-      {"Right", tpRight, tbsCheck, status},
+      {"Left", picLeft, tbsCheck, status},
+      {"Centre", picCentre, tbsCheck, status},
+      {"Right", picRight, tbsCheck, status},
       {"", -1, tbsSeparator, {}},
-      {"Print", tpPrint, tbsButton, status},
-      {"Tools", tpTools, tbsButton, {}},
+      {"Print", picPrint, tbsButton, status},
+      {"Tools", picTools, tbsButton, {}},
   };
   for (const auto& b : buttons) {
     auto* button = new TToolButton(this);

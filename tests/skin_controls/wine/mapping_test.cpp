@@ -13,6 +13,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "Tabs.h"
 
 // Stand-ins for classes the framework lacks: only their names and ancestry matter here.
 #define FAKE_CLASS(Name, Parent)                          \
@@ -23,9 +24,6 @@
   };                                                      \
   VODED_CLASS(Name)
 
-FAKE_CLASS(TCustomTabControl, TWinControl)
-FAKE_CLASS(TPageControl, TCustomTabControl)
-FAKE_CLASS(TTabSet, TWinControl)
 FAKE_CLASS(TTabSetPlus, TWinControl)
 FAKE_CLASS(TRzCheckBox, TWinControl)
 FAKE_CLASS(TCustomFrame, TWinControl)
