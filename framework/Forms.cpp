@@ -9,6 +9,7 @@
 #include "ExtCtrls.h"
 #include "GdiHandles.h"
 #include "ImgList.h"
+#include "MPlayer.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Tabs.h"
@@ -293,6 +294,7 @@ void RegisterFrameworkClasses() {
   add(TRadioGroup::StaticClass());
   add(TComboBox::StaticClass());
   add(TDateTimePicker::StaticClass());
+  add(TMediaPlayer::StaticClass());
   add(TTabControl::StaticClass());
   add(TPageControl::StaticClass());
   add(TTabSheet::StaticClass());

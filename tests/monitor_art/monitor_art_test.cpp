@@ -1,5 +1,5 @@
-// The monitor's pictures: sizes, depths, what each shows, and that resources/monitor holds
-// exactly what the generator makes.
+// The monitor's pictures and the media player's glyphs: sizes, depths, what each shows, and
+// that resources/monitor and resources/media hold exactly what the generators make.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaGlyphs.h"
 #include "Pictures.h"
 
 using BmpCodec::Bgra;
@@ -135,6 +136,41 @@ TEST(MonitorArt, ImageListDataHoldsPicturesAndMasks) {
 TEST(MonitorArt, CommittedFilesMatchTheGenerator) {
   for (const auto& file : Files()) {
     std::ifstream in(std::string(VODED_RESOURCES_DIR) + "/" + file.Name, std::ios::binary);
+    ASSERT_TRUE(in) << file.Name << " missing: run tools/monitor-art/generate";
+    const std::vector<std::uint8_t> committed((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(committed, file.Bytes) << file.Name << " is stale: run tools/monitor-art/generate";
+  }
+}
+
+// Each media player glyph is olive (the transparent colour) round its edge with the button's
+// picture inside: black when enabled, grey with a white shadow when disabled, coloured
+// otherwise.
+TEST(MediaGlyphs, KindsDifferByInk) {
+  const Bgra olive = kOlive;
+  for (int b = 0; b < static_cast<int>(MediaButtonNames().size()); ++b) {
+    SCOPED_TRACE(MediaButtonNames()[b]);
+    int counts[3][4] = {};  // by kind: olive, black, grey or white, other
+    for (int k = 0; k < 3; ++k) {
+      const Image g = MediaGlyph(b, k);
+      ASSERT_EQ(g.Width, kMediaGlyphWidth);
+      ASSERT_EQ(g.Height, kMediaGlyphHeight);
+      for (int x = 0; x < g.Width; ++x) EXPECT_EQ(g.At(x, 0), olive) << "top row, kind " << k;
+      for (const Bgra& p : g.Pixels) {
+        const bool grey = p.R == p.G && p.G == p.B;
+        ++counts[k][p == olive ? 0 : IsBlack(p) ? 1 : grey ? 2 : 3];
+      }
+    }
+    EXPECT_GT(counts[0][1], 10);
+    EXPECT_EQ(counts[0][2] + counts[0][3], 0);
+    EXPECT_GT(counts[1][2], 10);
+    EXPECT_EQ(counts[1][1] + counts[1][3], 0);
+    EXPECT_GT(counts[2][3], 10);
+  }
+}
+
+TEST(MediaGlyphs, CommittedFilesMatchTheGenerator) {
+  for (const auto& file : MediaGlyphFiles()) {
+    std::ifstream in(std::string(VODED_MEDIA_DIR) + "/" + file.Name, std::ios::binary);
     ASSERT_TRUE(in) << file.Name << " missing: run tools/monitor-art/generate";
     const std::vector<std::uint8_t> committed((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(committed, file.Bytes) << file.Name << " is stale: run tools/monitor-art/generate";
