@@ -155,14 +155,19 @@ void TWinControl::CNKeyDown(TMessage& Message) {
   Message.Result = 1;
   WPARAM key = Message.WParam;
   // Menu shortcuts of the form's main menu come before the control sees the key.
-  if (TCustomForm* form = GetParentForm(this); form && form->Menu()) {
+  // In an MDI child the frame's menu, which holds the child's merged in, comes after it.
+  TCustomForm* form = GetParentForm(this);
+  TCustomForm* frame = form ? form->MDIFrame() : nullptr;
+  if ((form && form->Menu()) || (frame && frame->Menu())) {
     int shortcut = static_cast<int>(key & 0xFF);
     if (GetKeyState(VK_SHIFT) < 0) shortcut |= scShift;
     if (GetKeyState(VK_CONTROL) < 0) shortcut |= scCtrl;
     if (GetKeyState(VK_MENU) < 0) shortcut |= scAlt;
     if ((shortcut & (scCtrl | scAlt)) || (key >= VK_F1 && key <= VK_F24) || key == VK_DELETE ||
-        key == VK_INSERT)
-      if (form->Menu()->DispatchShortCut(shortcut)) return;
+        key == VK_INSERT) {
+      if (form->Menu() && form->Menu()->DispatchShortCut(shortcut)) return;
+      if (frame && frame->Menu() && frame->Menu()->DispatchShortCut(shortcut)) return;
+    }
   }
   UINT mask = 0;
   switch (key) {

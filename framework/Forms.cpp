@@ -182,6 +182,15 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   return SendMessageA(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }
 
+// Ctrl+F4, Ctrl+F6 and Ctrl+Tab of an MDI frame's window act on its children.
+bool TApplication::IsMDIMsg(MSG& Msg) {
+  if (Msg.message != WM_KEYDOWN && Msg.message != WM_SYSKEYDOWN) return false;
+  HWND root = Msg.hwnd ? GetAncestor(Msg.hwnd, GA_ROOT) : nullptr;
+  auto* frame = root ? dynamic_cast<TCustomForm*>(FindControl(root)) : nullptr;
+  if (!frame || frame->FormStyle() != fsMDIForm || !frame->ClientHandle()) return false;
+  return TranslateMDISysAccel(frame->ClientHandle(), &Msg) != FALSE;
+}
+
 bool TApplication::ProcessMessage(MSG& Msg) {
   if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (Msg.message == WM_QUIT) {
@@ -190,7 +199,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
   }
   bool handled = false;
   if (OnMessage) OnMessage(Msg, handled);
-  if (!handled && !IsKeyMsg(Msg)) {
+  if (!handled && !IsMDIMsg(Msg) && !IsKeyMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessageA(&Msg);
   }

@@ -17,6 +17,7 @@ VODED_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly
 VODED_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 VODED_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)
 VODED_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
+VODED_ENUM(TTileMode, tbHorizontal, tbVertical)
 using TBorderIcons = TSet<TBorderIcon>;
 
 using TCloseEvent = TDelegate<void(TObject* Sender, TCloseAction& Action)>;
@@ -24,6 +25,7 @@ using TCloseQueryEvent = TDelegate<void(TObject* Sender, bool& CanClose)>;
 using TModalResult = int;  // IDOK, IDCANCEL, ...; 0 while the form stays open
 
 class TMainMenu;
+class TMenuItem;
 
 class TCustomForm : public TWinControl {
   VODED_DECLARE_CLASS(TCustomForm, TWinControl)
@@ -68,6 +70,26 @@ class TCustomForm : public TWinControl {
   void SetScaled(bool Value) { FScaled = Value; }
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  // An MDI frame (fsMDIForm) holds its children in the system's MDI client window; an MDI
+  // child (fsMDIChild) is made inside the client of the application's MDI frame, visible.
+  HWND ClientHandle() const { return FClientHandle; }
+  int MDIChildCount();
+  // The children in the client's z-order: the active one first.
+  TCustomForm* MDIChildren(int Index);
+  TCustomForm* ActiveMDIChild();
+  // The menu entry under which the system lists the children; nullptr for none.
+  TMenuItem* WindowMenu() const { return FWindowMenu; }
+  void SetWindowMenu(TMenuItem* Value);
+  TTileMode TileMode() const { return FTileMode; }
+  void SetTileMode(TTileMode Value) { FTileMode = Value; }
+  void Cascade();
+  void Tile();
+  void ArrangeIcons();
+  void Next();
+  void Previous();
+  // The frame an MDI child lives in (nullptr for other forms or without a window).
+  TCustomForm* MDIFrame();
+
   RECT ClientRect() override;
   void SetClientWidth(int Value) override;
   void SetClientHeight(int Value) override;
@@ -105,8 +127,24 @@ class TCustomForm : public TWinControl {
   void CMVisibleChanged(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void CreateWnd() override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  void DestroyWindowHandle() override;
+  void DefaultHandler(TMessage& Message) override;
+  void AlignControls(TControl* AControl, RECT& Rect) override;
+  void VisibleChanging() override;
 
  private:
+  friend class TMainMenu;
+  void CreateMDIClient();
+  void MDIChildActivated(TCustomForm* Child, bool Active);
+  void MDIChildGone();
+  // The active child's menu merged into this frame's, or the frame's own when none.
+  void UpdateMergedMenu();
+  // The frame's menu (merged as it is) on its window, through the MDI client for a frame.
+  void ShowMenuHandle();
+  void CloseMDIChildren();
+  static TCustomForm* FindMDIFrame();
   void ApplyPosition();
   void UpdateIcon();
   void IconChanged(TObject* Sender);
@@ -117,6 +155,10 @@ class TCustomForm : public TWinControl {
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TPosition FPosition = poDesigned;
   TFormStyle FFormStyle = fsNormal;
+  HWND FClientHandle = nullptr;
+  bool FMDIChildHandle = false;  // the window was made by an MDI client
+  TMenuItem* FWindowMenu = nullptr;
+  TTileMode FTileMode = tbHorizontal;
   TWindowState FWindowState = wsNormal;
   std::unique_ptr<TIcon> FIcon;
   TMainMenu* FMenu = nullptr;
@@ -222,6 +264,7 @@ class TApplication : public TComponent {
 
  private:
   bool ProcessMessage(MSG& Msg);
+  bool IsMDIMsg(MSG& Msg);
   bool IsKeyMsg(MSG& Msg);
   void Idle();
   void WndProc(TMessage& Message);

@@ -27,6 +27,17 @@ void TCustomForm::ApplyPosition() {
 }
 
 void TCustomForm::CMVisibleChanged(TMessage&) {
+  if (Visible() && FFormStyle == fsMDIChild) {
+    // The client makes its children visible, in the state the frame's children are in.
+    DoShow();
+    HandleNeeded();
+    FShownOnce = true;
+    if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOW);
+    if (!FActiveControl) {
+      if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
+    }
+    return;
+  }
   if (Visible()) {
     DoShow();
     HandleNeeded();
@@ -38,7 +49,7 @@ void TCustomForm::CMVisibleChanged(TMessage&) {
               : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                             : SW_SHOWNORMAL;
     ShowWindow(FHandle, cmd);
-    if (!FActiveControl) {
+    if (!FActiveControl && FFormStyle != fsMDIForm) {
       if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
     }
   } else {
@@ -56,6 +67,14 @@ void TCustomForm::DoHide() {
 }
 
 bool TCustomForm::CloseQuery() {
+  if (FFormStyle == fsMDIForm) {
+    // Every child may refuse; a child's handler may close others, so each is found again.
+    std::vector<HWND> children;
+    for (int i = 0; i < MDIChildCount(); ++i) children.push_back(MDIChildren(i)->Handle());
+    for (HWND w : children)
+      if (auto* child = dynamic_cast<TCustomForm*>(FindControl(w)); child && !child->CloseQuery())
+        return false;
+  }
   bool canClose = true;
   if (OnCloseQuery) OnCloseQuery(this, canClose);
   return canClose;
@@ -71,9 +90,13 @@ void TCustomForm::Close() {
     return;
   }
   if (!CloseQuery()) return;
-  TCloseAction action = caHide;
+  TCloseAction action = FFormStyle == fsMDIChild ? caFree : caHide;
   DoClose(action);
   if (action == caNone) return;
+  // An MDI child cannot hide: it goes down to an icon instead.
+  if (FFormStyle == fsMDIChild && action == caHide) action = caMinimize;
+  // The children of a closing frame are freed before it.
+  if (FFormStyle == fsMDIForm && action != caMinimize) CloseMDIChildren();
   if (Application && Application->MainForm() == this) {
     Application->Terminate();
     if (action == caFree) Release();
@@ -99,7 +122,8 @@ void TCustomForm::Release() {
 }
 
 int TCustomForm::ShowModal() {
-  if (Visible() || !Enabled()) throw EInvalidOperation("Cannot make a visible window modal");
+  if (Visible() || !Enabled() || FFormStyle == fsMDIChild)
+    throw EInvalidOperation("Cannot make a visible window modal");
   // Every other enabled top-level window of this thread waits for the form.
   std::vector<HWND> disabled;
   EnumThreadWindows(

@@ -19,6 +19,8 @@ VODED_BEGIN_CLASS(TCustomForm)
     .Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
     .Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
     .Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+    .Property("WindowMenu", &TCustomForm::WindowMenu, &TCustomForm::SetWindowMenu)
+    .Property("TileMode", &TCustomForm::TileMode, &TCustomForm::SetTileMode)
     .Property("OnActivate", &TCustomForm::OnActivate)
     .Property("OnDeactivate", &TCustomForm::OnDeactivate)
     .Property("OnShow", &TCustomForm::OnShow)
@@ -119,11 +121,24 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     Params.Height = CW_USEDEFAULT;
   }
   Params.WindowClass.style = CS_DBLCLKS;
+  if (FFormStyle == fsMDIChild) {
+    TCustomForm* frame = FindMDIFrame();
+    Params.WndParent = frame ? frame->ClientHandle() : nullptr;
+    Params.Style =
+        (Params.Style & ~static_cast<DWORD>(WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
+    if (FWindowState == wsMaximized) Params.Style |= WS_MAXIMIZE;
+    if (FWindowState == wsMinimized) Params.Style |= WS_MINIMIZE;
+    Params.ExStyle |= WS_EX_MDICHILD;
+    // What the form leaves unhandled goes to the system's MDI child procedure.
+    Params.WindowClass.lpfnWndProc = DefMDIChildProcA;
+  }
 }
 
 void TCustomForm::CreateWindowDone() {
-  if (FMenu) ::SetMenu(FHandle, FMenu->Handle());
+  if (FFormStyle == fsMDIForm) CreateMDIClient();
+  if (FMenu && FFormStyle != fsMDIChild) ShowMenuHandle();
   UpdateIcon();
+  if (FFormStyle == fsMDIForm) UpdateMergedMenu();
 }
 
 SIZE TCustomForm::FrameSize() {
@@ -136,7 +151,7 @@ SIZE TCustomForm::FrameSize() {
   TCreateParams p;
   CreateParams(p);
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, p.Style, FMenu != nullptr, p.ExStyle);
+  AdjustWindowRectEx(&r, p.Style, FMenu != nullptr && FFormStyle != fsMDIChild, p.ExStyle);
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -190,6 +205,8 @@ void TCustomForm::Loaded() {
   }
   TWinControl::Loaded();
   ApplyClientSize();
+  // MDI children are open from the moment they exist.
+  if (FFormStyle == fsMDIChild) Show();
 }
 
 void TCustomForm::ApplyClientSize() {
@@ -214,12 +231,20 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value) {
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (FFormStyle == Value) return;
-  if (Value == fsMDIChild || Value == fsMDIForm)
-    throw EInvalidOperation("MDI forms are not supported");
+  const TFormStyle old = FFormStyle;
+  const bool mdi =
+      Value == fsMDIChild || Value == fsMDIForm || old == fsMDIChild || old == fsMDIForm;
+  if (old == fsMDIForm && MDIChildCount() > 0)
+    throw EInvalidOperation("Cannot change the style of an MDI frame that has children");
   FFormStyle = Value;
-  if (FHandle)
+  if (ComponentState().Contains(csLoading)) return;  // Loaded shows a child
+  if (FHandle && mdi) {
+    RecreateWnd();
+  } else if (FHandle) {
     SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  if (Value == fsMDIChild) Show();
 }
 
 TWindowState TCustomForm::WindowState() {
@@ -233,6 +258,12 @@ TWindowState TCustomForm::WindowState() {
 
 void TCustomForm::SetWindowState(TWindowState Value) {
   FWindowState = Value;
+  if (FMDIChildHandle && FHandle && Value != wsMinimized) {
+    // The client keeps its maximised child and the frame's menu in step.
+    SendMessageA(GetParent(FHandle), Value == wsMaximized ? WM_MDIMAXIMIZE : WM_MDIRESTORE,
+                 reinterpret_cast<WPARAM>(FHandle), 0);
+    return;
+  }
   if (FHandle && IsWindowVisible(FHandle))
     ShowWindow(FHandle, Value == wsMinimized   ? SW_MINIMIZE
                         : Value == wsMaximized ? SW_MAXIMIZE
@@ -244,8 +275,16 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = Value;
   if (FMenu) FMenu->FreeNotification(this);
+  if (FFormStyle == fsMDIChild) {
+    if (TCustomForm* frame = MDIFrame()) frame->UpdateMergedMenu();
+    return;
+  }
   if (FHandle) {
-    ::SetMenu(FHandle, FMenu ? FMenu->Handle() : nullptr);
+    if (FMenu)
+      ShowMenuHandle();
+    else
+      ::SetMenu(FHandle, nullptr);
+    if (FFormStyle == fsMDIForm) UpdateMergedMenu();
     Perform(CM_MENUCHANGED);
   }
 }
@@ -255,8 +294,12 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FMenu) {
     FMenu = nullptr;
-    if (FHandle && !ComponentState().Contains(csDestroying)) ::SetMenu(FHandle, nullptr);
+    if (FHandle && !ComponentState().Contains(csDestroying) && FFormStyle != fsMDIChild)
+      ::SetMenu(FHandle, nullptr);
+    if (FFormStyle == fsMDIChild && !ComponentState().Contains(csDestroying))
+      if (TCustomForm* frame = MDIFrame()) frame->UpdateMergedMenu();
   }
+  if (AComponent == FWindowMenu) FWindowMenu = nullptr;
 }
 
 void TCustomForm::IconChanged(TObject*) {
@@ -309,11 +352,36 @@ void TCustomForm::Dispatch(TMessage& Message) {
       }
       return;
     }
+    case WM_SETTEXT:
+      if (FMDIChildHandle) {
+        DefaultHandler(Message);
+        // The Window menu's entry follows the new title.
+        SendMessageA(GetParent(FHandle), WM_MDIREFRESHMENU, 0, 0);
+        if (TCustomForm* frame = MDIFrame()) DrawMenuBar(frame->Handle());
+        return;
+      }
+      break;
+    case WM_MDIACTIVATE:
+      if (FFormStyle == fsMDIChild) {
+        DefaultHandler(Message);
+        const bool active = reinterpret_cast<HWND>(Message.LParam) == FHandle;
+        FActive = active;
+        if (TCustomForm* frame = MDIFrame()) frame->MDIChildActivated(this, active);
+        if (active && OnActivate)
+          OnActivate(this);
+        else if (!active && OnDeactivate)
+          OnDeactivate(this);
+        return;
+      }
+      break;
     case WM_SETFOCUS:
+      // An MDI child that gets the focus becomes the client's active child.
+      if (FFormStyle == fsMDIChild) DefaultHandler(Message);
       if (FActiveControl && FActiveControl != this && FActiveControl->CanFocus()) {
         ::SetFocus(FActiveControl->Handle());
         return;
       }
+      if (FFormStyle == fsMDIChild) return;
       break;
     case WM_COMMAND:
       if (Message.LParam == 0 && HIWORD(Message.WParam) == 0 && FMenu &&

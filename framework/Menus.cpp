@@ -381,12 +381,30 @@ HMENU TMenu::Handle() {
   return FHandle;
 }
 
+std::vector<TMenuItem*> TMenu::TopLevelItems() const {
+  return FItems->FItems;
+}
+
 void TMenu::RebuildHandle() {
   HMENU old = FHandle;
+  const std::vector<TMenuItem*> items = TopLevelItems();
   FItems->DestroyHandles();
+  for (TMenuItem* item : items) item->DestroyHandles();
   FHandle = CreateMenuHandle();
-  for (TMenuItem* item : FItems->FItems) item->AppendTo(FHandle, 0);
-  if (old) DestroyMenu(old);
+  for (TMenuItem* item : items) item->AppendTo(FHandle, 0);
+  if (!old) return;
+  // The window takes the new menu before the old one goes.
+  HandleReplaced();
+  // Entries the system put in (a maximised MDI child's system menu) are not ours to destroy.
+  for (int i = GetMenuItemCount(old) - 1; i >= 0; --i) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_SUBMENU;
+    if (GetMenuItemInfoA(old, static_cast<UINT>(i), TRUE, &info) && info.hSubMenu &&
+        !info.dwItemData)
+      RemoveMenu(old, static_cast<UINT>(i), MF_BYPOSITION);
+  }
+  DestroyMenu(old);
 }
 
 void TMenu::MenuChanged() {
@@ -403,9 +421,9 @@ TMenuItem* Find(TMenuItem* item, bool (*match)(TMenuItem*, const void*), const v
 }  // namespace
 
 TMenuItem* TMenu::FindItemByCommand(UINT Command) const {
-  for (int i = 0; i < FItems->Count(); ++i)
+  for (TMenuItem* top : TopLevelItems())
     if (TMenuItem* found = Find(
-            FItems->Items(i),
+            top,
             [](TMenuItem* m, const void* k) {
               return m->Count() == 0 && m->Command() == *static_cast<const UINT*>(k);
             },
@@ -416,9 +434,9 @@ TMenuItem* TMenu::FindItemByCommand(UINT Command) const {
 
 TMenuItem* TMenu::FindItemByHandle(HMENU Menu) const {
   if (!Menu) return nullptr;
-  for (int i = 0; i < FItems->Count(); ++i)
+  for (TMenuItem* top : TopLevelItems())
     if (TMenuItem* found = Find(
-            FItems->Items(i),
+            top,
             [](TMenuItem* m, const void* k) {
               return m->Handle() == *static_cast<const HMENU*>(k);
             },
@@ -429,9 +447,9 @@ TMenuItem* TMenu::FindItemByHandle(HMENU Menu) const {
 
 TMenuItem* TMenu::FindItemByData(ULONG_PTR Data) const {
   if (!Data) return nullptr;
-  for (int i = 0; i < FItems->Count(); ++i)
+  for (TMenuItem* top : TopLevelItems())
     if (TMenuItem* found = Find(
-            FItems->Items(i),
+            top,
             [](TMenuItem* m, const void* k) {
               return reinterpret_cast<ULONG_PTR>(m) == *static_cast<const ULONG_PTR*>(k);
             },
@@ -527,13 +545,15 @@ bool TMenu::DispatchCommand(UINT Command) {
 bool TMenu::DispatchShortCut(int ShortCut) {
   if (!(ShortCut & 0xFF)) return false;
   TMenuItem* found = nullptr;
-  for (int i = 0; i < FItems->Count() && !found; ++i)
+  for (TMenuItem* top : TopLevelItems()) {
+    if (found) break;
     found = Find(
-        FItems->Items(i),
+        top,
         [](TMenuItem* m, const void* k) {
           return m->Count() == 0 && m->Enabled() && m->ShortCut() == *static_cast<const int*>(k);
         },
         &ShortCut);
+  }
   if (!found) return false;
   found->Click();
   return true;
@@ -548,13 +568,80 @@ bool TMenu::DispatchPopup(HMENU Menu) {
 
 VODED_CLASS(TMainMenu)
 
+TMainMenu::~TMainMenu() {
+  Destroying();
+  // The menu this one was merged into shows its own items again.
+  if (FMergedInto) FMergedInto->Unmerge(this);
+  if (FMerged) FMerged->FMergedInto = nullptr;
+  FMerged = nullptr;
+}
+
 void TMainMenu::MenuChanged() {
   TMenu::MenuChanged();
+  // A merged menu's items are shown by the menu it is merged into.
+  if (FMergedInto) FMergedInto->MenuChanged();
   auto* form = dynamic_cast<TCustomForm*>(Owner());
-  if (form && form->Menu() == this && form->HandleAllocated()) {
-    ::SetMenu(form->Handle(), Handle());
+  if (form && form->Menu() == this && form->HandleAllocated() && form->FormStyle() != fsMDIChild) {
+    form->ShowMenuHandle();
     DrawMenuBar(form->Handle());
     form->Perform(CM_MENUCHANGED);
+  }
+}
+
+void TMainMenu::HandleReplaced() {
+  auto* form = dynamic_cast<TCustomForm*>(Owner());
+  if (form && form->Menu() == this && form->HandleAllocated() && form->FormStyle() != fsMDIChild)
+    form->ShowMenuHandle();
+}
+
+std::vector<TMenuItem*> TMainMenu::TopLevelItems() const {
+  std::vector<TMenuItem*> items = TMenu::TopLevelItems();
+  if (!FMerged) return items;
+  std::vector<TMenuItem*> merged;
+  for (int i = 0; i < FMerged->Items()->Count(); ++i) merged.push_back(FMerged->Items()->Items(i));
+  // The merged menu's groups replace ours of the same number.
+  std::erase_if(items, [&](TMenuItem* own) {
+    return std::any_of(merged.begin(), merged.end(),
+                       [own](TMenuItem* m) { return m->GroupIndex() == own->GroupIndex(); });
+  });
+  // Each merged item goes before the first item of a higher group, after those placed so far.
+  for (TMenuItem* m : merged) {
+    auto at = std::find_if(items.begin(), items.end(),
+                           [m](TMenuItem* i) { return i->GroupIndex() > m->GroupIndex(); });
+    items.insert(at, m);
+  }
+  return items;
+}
+
+void TMainMenu::Merge(TMainMenu* Menu) {
+  if (Menu == FMerged || Menu == this) return;
+  if (FMerged) {
+    FMerged->FMergedInto = nullptr;
+    FMerged->RemoveFreeNotification(this);
+    RemoveFreeNotification(FMerged);
+  }
+  FMerged = Menu;
+  if (Menu) {
+    if (Menu->FMergedInto) Menu->FMergedInto->Unmerge(Menu);
+    Menu->FMergedInto = this;
+    Menu->FreeNotification(this);
+    FreeNotification(Menu);
+  }
+  MenuChanged();
+}
+
+void TMainMenu::Unmerge(TMainMenu* Menu) {
+  if (!Menu || Menu != FMerged) return;
+  Merge(nullptr);
+}
+
+void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TMenu::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FMergedInto) FMergedInto = nullptr;
+  if (AComponent == FMerged) {
+    FMerged = nullptr;
+    if (!ComponentState().Contains(csDestroying)) MenuChanged();
   }
 }
 

@@ -164,6 +164,10 @@ class TMenu : public TComponent {
   virtual HMENU CreateMenuHandle() = 0;
   virtual void MenuChanged();
   void RebuildHandle();
+  // The items the Win32 menu shows at its top level (a main menu's, with another merged in).
+  virtual std::vector<TMenuItem*> TopLevelItems() const;
+  // Runs once a rebuilt Win32 menu stands ready, before the old one is destroyed.
+  virtual void HandleReplaced() {}
 
  private:
   std::unique_ptr<TMenuItem> FItems;
@@ -178,10 +182,25 @@ class TMainMenu : public TMenu {
   VODED_DECLARE_CLASS(TMainMenu, TMenu)
  public:
   using TMenu::TMenu;
+  ~TMainMenu() override;
+
+  // While Menu is merged, its top-level items take the places of this menu's items with the
+  // same GroupIndex and go in among the others in GroupIndex order; Unmerge gives this menu
+  // its own items back. One menu is merged at a time (an MDI frame's active child's).
+  void Merge(TMainMenu* Menu);
+  void Unmerge(TMainMenu* Menu);
+  TMainMenu* Merged() const { return FMerged; }
 
  protected:
   HMENU CreateMenuHandle() override { return CreateMenu(); }
   void MenuChanged() override;
+  std::vector<TMenuItem*> TopLevelItems() const override;
+  void HandleReplaced() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TMainMenu* FMerged = nullptr;
+  TMainMenu* FMergedInto = nullptr;
 };
 
 class TPopupMenu : public TMenu {
