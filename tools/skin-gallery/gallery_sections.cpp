@@ -9,6 +9,7 @@ std::span<const TGallerySection> GallerySections() {
       {"Progress bars, track bars and up-down controls", &AddRangeSection},
       {"Scroll bars", &AddScrollSection},
       {"Edits, combo boxes and date pickers", &AddEditSection},
+      {"Tabs, lists and media", &AddTabsSection},
   };
   return sections;
 }
