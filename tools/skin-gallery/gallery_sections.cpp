@@ -9,7 +9,14 @@ std::span<const TGallerySection> GallerySections() {
       {"Progress bars, track bars and up-down controls", &AddRangeSection},
       {"Scroll bars", &AddScrollSection},
       {"Edits, combo boxes and date pickers", &AddEditSection},
-      {"Tabs, lists and media", &AddTabsSection},
+  };
+  return sections;
+}
+
+std::span<const TGallerySection> TabsListsMediaSections() {
+  static const TGallerySection sections[] = {
+      {"Tabs and tab sets", &AddTabsSection},
+      {"Headers and list views", &AddListSection},
   };
   return sections;
 }
