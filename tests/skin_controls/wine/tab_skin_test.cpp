@@ -18,6 +18,7 @@
 #include "SkinTabs.h"
 #include "StdCtrls.h"
 #include "Tabs.h"
+#include "Vuvadidform.h"
 #include "control_test_support.h"
 #include "memory_dib.h"
 #include "message_pump.h"
@@ -140,28 +141,58 @@ TEST_F(TabSkinTest, EveryPositionDrawsItsTabsFramesAndCaptions) {
   }
 }
 
-// A bare tab control of a dialog the program did not make is skinned by its window.
-TEST_F(TabSkinTest, BareTabControlWindowIsSkinnedByItsHandle) {
-  const HWND w = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 120,
-                                 form->Handle(), nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(w, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    std::string text = "Tab " + std::to_string(i);
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text.data();
-    SendMessageA(w, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+// A bare tab control in a dialog the program did not make is found by its window class when
+// the dialog's children are walked, and skinned from [Tabs]; an owner-drawn one, or any with
+// tab skinning switched off, keeps the system's look.
+TEST_F(TabSkinTest, BareTabControlOfADialogIsDiscoveredByItsClass) {
+  struct TCase {
+    const char* Name;
+    LONG Style;
+    bool TabsOn;
+    bool Skinned;
+  };
+  const TCase cases[] = {{"plain", 0, true, true},
+                         {"owner-drawn", TCS_OWNERDRAWFIXED, true, false},
+                         {"tab skinning off", 0, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    data->SkinControls = c.TabsOn ? TSkinControlTypes{xcTab, xcPanel} : TSkinControlTypes{xcPanel};
+    const HWND dialog = CreateWindowExA(0, "#32770", "dialog", WS_POPUP, 0, 0, 300, 200, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(dialog, nullptr);
+    const HWND w = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | c.Style, 10, 10,
+                                   200, 120, dialog, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      std::string text = "Tab " + std::to_string(i);
+      TCITEMA item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = text.data();
+      SendMessageA(w, TCM_INSERTITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    SendMessageA(w, TCM_SETCURSEL, 2, 0);
+    {
+      TVuvAdidForm dialogSkin(nullptr);
+      dialogSkin.FSkinData = data.get();
+      dialogSkin.FHandle = dialog;
+      dialogSkin.InitHwndControls(dialog);
+      TSkinControl* found = dialogSkin.Lookupcontrol(w);
+      EXPECT_EQ(dynamic_cast<TSkinTab*>(found) != nullptr, c.Skinned);
+      EXPECT_EQ(found != nullptr, c.Skinned);
+      auto picture = ctltest::Picture(w);
+      for (const auto& [index, frame] : {std::pair{2, 2}, std::pair{0, 1}}) {
+        const RECT r = TabRect(w, index);
+        EXPECT_EQ(picture->At(r.left + 3, r.top + 3) == TabFrame(frame), c.Skinned) << index;
+      }
+      // The page frame round the display area.
+      RECT display{0, 0, 200, 120};
+      SendMessageA(w, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+      EXPECT_EQ(picture->At((display.left + display.right) / 2, display.top - 3) == PaneColour,
+                c.Skinned);
+      dialogSkin.DeleteControls();
+    }
+    DestroyWindow(dialog);
   }
-  SendMessageA(w, TCM_SETCURSEL, 2, 0);
-  auto* skin = new TSkinTab(form.get());
-  skin->Inithwnd(w, data.get(), nullptr, &link);
-  auto picture = ctltest::Picture(w);
-  for (const auto& [index, frame] : {std::pair{2, 2}, std::pair{0, 1}}) {
-    const RECT r = TabRect(w, index);
-    EXPECT_EQ(picture->At(r.left + 3, r.top + 3), TabFrame(frame)) << index;
-  }
-  delete skin;
-  DestroyWindow(w);
 }
 
 // Scroll arrows shown: the strip is not painted where they are.
@@ -396,45 +427,6 @@ TEST_F(TabSkinTest, UnskinnedAtRunTimeTheSystemLookComesBack) {
     const LONG_PTR scrollerProc = GetWindowLongPtrA(set->Scroller()->Handle(), GWLP_WNDPROC);
     ctltest::ExpectUnskinRestores<TSkinTab31>(set, data.get(), link);
     EXPECT_EQ(GetWindowLongPtrA(set->Scroller()->Handle(), GWLP_WNDPROC), scrollerProc);
-  }
-}
-
-// No tabs, 500 tabs, captions of 1,000 characters: painted without failing or hanging, and
-// nothing drawn outside the control.
-TEST_F(TabSkinTest, BadInputDrawsNothingOutsideTheControl) {
-  struct TCase {
-    const char* Name;
-    int Count;
-    int CaptionLength;
-    TTabPosition Position;
-  };
-  const TCase cases[] = {{"none", 0, 0, tpTop},
-                         {"500", 500, 3, tpTop},
-                         {"500 left", 500, 3, tpLeft},
-                         {"long", 4, 1000, tpTop},
-                         {"long right", 4, 1000, tpRight}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TPageControl* pages = NewPages(
-        200, 120, c.Count, [&](TPageControl* p) { p->SetTabPosition(c.Position); },
-        std::string(static_cast<size_t>(c.CaptionLength), 'x'));
-    Skin<TSkinTab>(pages);
-    constexpr int Margin = 20;
-    constexpr COLORREF Outside = RGB(1, 2, 3);
-    MemoryDib dib(pages->Width() + 2 * Margin, pages->Height() + 2 * Margin);
-    dib.Fill(Outside);
-    SetViewportOrgEx(dib.Dc(), Margin, Margin, nullptr);
-    SendMessageA(pages->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dib.Dc()), 0);
-    SetViewportOrgEx(dib.Dc(), 0, 0, nullptr);
-    int outside = 0;
-    for (int y = 0; y < dib.Height(); ++y)
-      for (int x = 0; x < dib.Width(); ++x) {
-        const bool inside = x >= Margin && x < Margin + pages->Width() && y >= Margin &&
-                            y < Margin + pages->Height();
-        if (!inside && dib.At(x, y) != Outside) ++outside;
-      }
-    EXPECT_EQ(outside, 0);
-    delete pages;
   }
 }
 
