@@ -304,8 +304,10 @@ void TSkinControl::DrawSkinMap2(HDC DC, const RECT& Rect, TBitmap* Bitmap, int F
 // --- Functions of the unit ---------------------------------------------------------------------
 
 void FillColor(HDC DC, const RECT& Rect, TColor Color) {
-  TOwnedBrush brush(CreateSolidBrush(ColorToRGB(Color)));
-  FillRect(DC, &Rect, brush.Get());
+  // The DC's own brush: no brush made and freed on every paint.
+  const COLORREF old = SetDCBrushColor(DC, ColorToRGB(Color));
+  FillRect(DC, &Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  if (old != CLR_INVALID) SetDCBrushColor(DC, old);
 }
 
 WideString StringReplaceW(const WideString& Text, const WideString& Old, const WideString& New) {

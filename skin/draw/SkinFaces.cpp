@@ -218,8 +218,9 @@ void TSkinFaceCache::SetLimits(TLimits Value) {
 }
 
 TSkinFaceCache& SkinFaces() {
-  static TSkinFaceCache cache;
-  return cache;
+  // Never destroyed: skin data freed by static destructors at exit still empties it.
+  static TSkinFaceCache* const cache = new TSkinFaceCache;
+  return *cache;
 }
 
 void DrawFace(HDC DC, int X, int Y, const TFaceKey& Key, const TSkinFaceCache::TComposer& Compose) {
