@@ -10,6 +10,7 @@
 #include "SkinChecks.h"
 #include "SkinRanges.h"
 #include "SkinLists.h"
+#include "SkinMP.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::TransObj)] = &Make<TSkinTransObj>;
   creators[static_cast<std::size_t>(TControlSkinKind::Header)] = &Make<TSkinHeader>;
   creators[static_cast<std::size_t>(TControlSkinKind::ListView)] = &Make<TSkinListView>;
+  creators[static_cast<std::size_t>(TControlSkinKind::MP)] = &Make<TSkinMP>;
   return creators;
 }
 
