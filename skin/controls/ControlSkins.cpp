@@ -10,6 +10,7 @@
 #include "SkinChecks.h"
 #include "SkinRanges.h"
 #include "SkinLists.h"
+#include "SkinMP.h"
 #include "SkinTabs.h"
 
 namespace {
@@ -74,6 +75,7 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::Tab31)] = &Make<TSkinTab31>;
   creators[static_cast<std::size_t>(TControlSkinKind::TabSheet)] = &Make<TSkinTabSheet>;
   creators[static_cast<std::size_t>(TControlSkinKind::AdvPage)] = &MakeAdvPage;
+  creators[static_cast<std::size_t>(TControlSkinKind::MP)] = &Make<TSkinMP>;
   return creators;
 }
 
