@@ -889,7 +889,6 @@ class TListItems : public TPersistent {
   friend class TCustomListView;
   friend class TListItem;
   void ReadRows(TReader* Reader);
-  void WriteRows(TWriter* Writer);
   void Renumber(int From);
   // Hands the item at Index to the window.
   void InsertInWindow(int Index);

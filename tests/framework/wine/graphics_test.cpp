@@ -545,7 +545,7 @@ namespace {
 // Collects the "Data" reader and writer a graphic declares for form descriptions.
 struct TDataFiler : TFiler {
   TStreamProc Read, Write;
-  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineProperty(const String&, TReaderProc) override {}
   void DefineBinaryProperty(const String& Name, TStreamProc R, TStreamProc W, bool) override {
     if (Name == "Data") Read = R, Write = W;
   }

@@ -178,7 +178,7 @@ TEST_F(ImageList, PicturesComeFromAFormDescription) {
   // Written back, the bytes read into another list give the same pictures.
   struct TCapture : TFiler {
     TStreamProc Write;
-    void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+    void DefineProperty(const String&, TReaderProc) override {}
     void DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc W, bool) override {
       if (Name == "Bitmap") Write = W;
     }
