@@ -228,8 +228,9 @@ const std::vector<THwndRule>& HwndRules() {
       {"systabcontrol32", {xcTab}, H::TabControl, K::Tab},
       {"toolbarwindow32", {}, H::Attach, K::BoxH},
       {"edit", {xcEdit}, H::Attach, K::Edit},
-      // Lists of dialogs the program did not make (the open-file dialog's file list), as
-      // their framework counterparts are.
+      // Lists of dialogs the program did not make, as their framework counterparts are; the
+      // open-file dialog keeps its file list inside the shell's view window.
+      {"shelldll_defview", {}, H::PanelWindow, K::Box},
       {"sysheader32", {xcPanel}, H::Attach, K::Header},
       {"syslistview32", {xcScrollbar}, H::Attach, K::ListView},
   };

@@ -22,10 +22,15 @@ void AddTitle(TWinControl* Parent, const char* Title, int Left, int Top) {
 
 }  // namespace
 
-TGalleryControlsForm::TGalleryControlsForm(TComponent* AOwner) : TForm(AOwner) {
-  SetCaption("Skin gallery - controls");
+TGalleryControlsForm::TGalleryControlsForm(TComponent* AOwner)
+    : TGalleryControlsForm(AOwner, "Skin gallery - controls", GallerySections()) {}
+
+TGalleryControlsForm::TGalleryControlsForm(TComponent* AOwner, const char* Caption,
+                                           std::span<const TGallerySection> Sections)
+    : TForm(AOwner) {
+  SetCaption(Caption);
   int tops[2] = {Margin, Margin};
-  for (const TGallerySection& section : GallerySections()) {
+  for (const TGallerySection& section : Sections) {
     const int column = tops[1] < tops[0] ? 1 : 0;
     const int left = Margin + column * ColumnWidth;
     AddTitle(this, section.Title, left, tops[column]);

@@ -105,6 +105,8 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   wrap->SetChecked(true);
   TMenuItem* view = AddItem(MainMenu1->Items(), this, "&View");
   AddItem(view, this, "&Controls", MakeMethod<&TGalleryForm::ControlsPageClick>(this));
+  AddItem(view, this, "&Tabs, lists and media",
+          MakeMethod<&TGalleryForm::TabsListsMediaPageClick>(this));
   AddItem(view, this, "-");
   for (const char* size : {"&Small", "&Medium", "&Large"}) {
     TMenuItem* item = AddItem(view, this, size, MakeMethod<&TGalleryForm::CheckClick>(this));
@@ -196,6 +198,19 @@ TForm* TGalleryForm::OpenControlsPage() {
   page->SetTop(Top() + 40);
   page->Show();
   return page;
+}
+
+TForm* TGalleryForm::OpenTabsListsMediaPage() {
+  auto* page = new TGalleryControlsForm(this, TabsListsMediaCaption, TabsListsMediaSections());
+  page->SetLeft(Left() + 60);
+  page->SetTop(Top() + 60);
+  page->Show();
+  return page;
+}
+
+void TGalleryForm::TabsListsMediaPageClick(TObject*) {
+  OpenTabsListsMediaPage();
+  SetStatus("Opened the page of tabs, lists and media");
 }
 
 void TGalleryForm::ControlsPageClick(TObject*) {

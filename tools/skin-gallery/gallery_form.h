@@ -42,6 +42,7 @@ class TGalleryForm : public TForm {
   // Check items toggle, radio items take the check of their group.
   void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
+  void TabsListsMediaPageClick(TObject* Sender);
   // Opens a plain Win32 MDI frame with a maximised child.
   void MdiSampleClick(TObject* Sender);
   // Switches the menu bar and the context menu between the two reading orders.
@@ -57,6 +58,8 @@ class TGalleryForm : public TForm {
   TForm* OpenSecondForm();
   // Opens the controls page (non-modal) and returns it.
   TForm* OpenControlsPage();
+  // Opens the page of tabs, lists and media (non-modal) and returns it.
+  TForm* OpenTabsListsMediaPage();
   void SetStatus(const String& Text);
   // Clicks some tool buttons and checks what they did (the self-test).
   bool CheckToolBar();

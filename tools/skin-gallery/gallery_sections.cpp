@@ -12,3 +12,10 @@ std::span<const TGallerySection> GallerySections() {
   };
   return sections;
 }
+
+std::span<const TGallerySection> TabsListsMediaSections() {
+  static const TGallerySection sections[] = {
+      {"Headers and list views", &AddListSection},
+  };
+  return sections;
+}

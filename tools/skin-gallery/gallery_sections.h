@@ -15,8 +15,9 @@ struct TGallerySection {
   TGallerySectionAdder Add;
 };
 
-// The sections in page order.
+// The sections in page order: the controls page, and the page of tabs, lists and media.
 std::span<const TGallerySection> GallerySections();
+std::span<const TGallerySection> TabsListsMediaSections();
 
 int AddButtonSection(TWinControl* Parent, int Left, int Top);
 int AddBoxSection(TWinControl* Parent, int Left, int Top);
@@ -24,3 +25,4 @@ int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
 int AddScrollSection(TWinControl* Parent, int Left, int Top);
 int AddEditSection(TWinControl* Parent, int Left, int Top);
+int AddListSection(TWinControl* Parent, int Left, int Top);

@@ -1,6 +1,8 @@
 // skin-gallery: every control kind of the framework, skinned with the default skin.
 //   skin-gallery               runs until its window is closed
 //   skin-gallery --controls    also opens the controls page at start
+//   skin-gallery --tabs-lists-media
+//                              also opens the page of tabs, lists and media at start
 //   skin-gallery --skin-off    starts with the skin switched off
 //   skin-gallery --rtl-menus   starts with the menus read right to left
 //   skin-gallery --mdi         also opens the MDI sample at start
@@ -8,7 +10,7 @@
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
 //   skin-gallery --self-test   opens, checks that it was skinned, opens and closes the second
-//                              form, the controls page and the MDI sample, and ends (exit code
+//                              form, both pages and the MDI sample, and ends (exit code
 //                              0 when all went as expected)
 #include <windows.h>
 
@@ -66,6 +68,11 @@ int SelfTest(TGalleryForm* Form) {
   if (!PumpUntil([&] { return Skinned(page); })) return 4;
   page->Close();
   delete page;
+  TForm* lists = Form->OpenTabsListsMediaPage();
+  SetForegroundWindow(lists->Handle());
+  if (!PumpUntil([&] { return Skinned(lists); })) return 7;
+  lists->Close();
+  delete lists;
   HWND mdi = OpenMdiSample();
   if (!mdi || !PumpUntil([&] { return MdiSampleSkinned(mdi); })) return 6;
   DestroyWindow(mdi);
@@ -100,6 +107,7 @@ void OpenMenuOnceSkinned(TGalleryForm* Form, WORD Key) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool selfTest = CommandLine && std::strstr(CommandLine, "--self-test");
   const bool controls = CommandLine && std::strstr(CommandLine, "--controls");
+  const bool tabsListsMedia = CommandLine && std::strstr(CommandLine, "--tabs-lists-media");
   const bool openSystemMenu = CommandLine && std::strstr(CommandLine, "--open-system-menu");
   const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
   const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
@@ -120,6 +128,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     if (controls) {
       form->Show();
       SetForegroundWindow(form->OpenControlsPage()->Handle());
+    }
+    if (tabsListsMedia) {
+      form->Show();
+      SetForegroundWindow(form->OpenTabsListsMediaPage()->Handle());
     }
     if (openMenu) OpenMenuOnceSkinned(form, 'F');
     if (openSystemMenu) OpenMenuOnceSkinned(form, VK_SPACE);

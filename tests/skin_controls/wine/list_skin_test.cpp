@@ -459,15 +459,24 @@ TEST_F(ListSkinTest, ListViewWithoutColumns) {
 
 // --- Discovery ---------------------------------------------------------------------------------
 
-// A dialog's bare list view and header get their skins by window class; the list view's own
-// header is skinned with it.
+// A dialog's bare list view and header get their skins by window class, also a list view
+// inside the shell's view window (as the open-file dialog has it); the list view's own header
+// is skinned with it.
 TEST_F(ListSkinTest, BareListViewAndHeaderOfADialog) {
   data->SkinControls = TSkinControlTypes{xcScrollbar, xcPanel};
   HWND dialog = CreateWindowExA(0, "#32770", "dialog", WS_POPUP, 0, 0, 300, 240, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(dialog, nullptr);
+  WNDCLASSA viewClass{};
+  viewClass.lpfnWndProc = DefWindowProcA;
+  viewClass.hInstance = GetModuleHandleA(nullptr);
+  viewClass.lpszClassName = "SHELLDLL_DefView";
+  RegisterClassA(&viewClass);
+  HWND view = CreateWindowExA(0, "SHELLDLL_DefView", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150,
+                              dialog, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(view, nullptr);
   HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 200,
-                              150, dialog, nullptr, GetModuleHandleA(nullptr), nullptr);
+                              150, view, nullptr, GetModuleHandleA(nullptr), nullptr);
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
   column.cx = 80;
