@@ -16,3 +16,21 @@ void EnsureCommonControl(DWORD Classes);
 class TImageList;
 using TCustomImageList = TImageList;
 using TRect = RECT;
+
+// The items of a common control that the control owns and shows (status panels, header
+// sections, list columns), handed out as their own class; Update, overridden, tells the
+// control of each change.
+template <class TItem, class TOwnerControl>
+class TControlItems : public TOwnedCollection {
+ public:
+  explicit TControlItems(TOwnerControl* Control)
+      : TOwnedCollection(Control, TItem::StaticClass()), FControl(Control) {}
+  TItem* Add() { return static_cast<TItem*>(TCollection::Add()); }
+  TItem* Items(int Index) const { return static_cast<TItem*>(TCollection::Items(Index)); }
+
+ protected:
+  TOwnerControl* Control() const { return FControl; }
+
+ private:
+  TOwnerControl* FControl;
+};

@@ -38,21 +38,14 @@ class THeaderSection : public TCollectionItem {
   bool FAllowClick = true;
 };
 
-class THeaderSections : public TOwnedCollection {
+class THeaderSections : public TControlItems<THeaderSection, THeaderControl> {
   VODED_DECLARE_CLASS(THeaderSections, TOwnedCollection)
  public:
-  explicit THeaderSections(THeaderControl* Header);
-  THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
-  THeaderSection* Items(int Index) const {
-    return static_cast<THeaderSection*>(TCollection::Items(Index));
-  }
-  THeaderControl* Header() const { return FHeader; }
+  using TControlItems::TControlItems;
+  THeaderControl* Header() const { return Control(); }
 
  protected:
   void Update(TCollectionItem* Item) override;
-
- private:
-  THeaderControl* FHeader;
 };
 
 using TSectionNotifyEvent = TDelegate<void(THeaderControl* HeaderControl, THeaderSection* Section)>;

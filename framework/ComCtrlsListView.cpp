@@ -106,14 +106,11 @@ void TListColumn::SetAlignment(TAlignment Value) {
   Changed(false);
 }
 
-TListColumns::TListColumns(TCustomListView* ListView)
-    : TOwnedCollection(ListView, TListColumn::StaticClass()), FListView(ListView) {}
-
 void TListColumns::Update(TCollectionItem* Item) {
   if (Item)
-    FListView->UpdateColumn(Item->Index());
+    ListView()->UpdateColumn(Item->Index());
   else
-    FListView->UpdateColumns();
+    ListView()->UpdateColumns();
 }
 
 // ---------------------------------------------------------------------------------------------

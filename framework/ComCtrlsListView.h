@@ -34,21 +34,14 @@ class TListColumn : public TCollectionItem {
   TAlignment FAlignment = taLeftJustify;
 };
 
-class TListColumns : public TOwnedCollection {
+class TListColumns : public TControlItems<TListColumn, TCustomListView> {
   VODED_DECLARE_CLASS(TListColumns, TOwnedCollection)
  public:
-  explicit TListColumns(TCustomListView* ListView);
-  TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
-  TListColumn* Items(int Index) const {
-    return static_cast<TListColumn*>(TCollection::Items(Index));
-  }
-  TCustomListView* ListView() const { return FListView; }
+  using TControlItems::TControlItems;
+  TCustomListView* ListView() const { return Control(); }
 
  protected:
   void Update(TCollectionItem* Item) override;
-
- private:
-  TCustomListView* FListView;
 };
 
 // One item: its caption, the texts of the further columns and a picture. The window asks for

@@ -42,20 +42,13 @@ class TStatusPanel : public TCollectionItem {
   TBiDiMode FBiDiMode = bdLeftToRight;
 };
 
-class TStatusPanels : public TOwnedCollection {
+class TStatusPanels : public TControlItems<TStatusPanel, TCustomStatusBar> {
   VODED_DECLARE_CLASS(TStatusPanels, TOwnedCollection)
  public:
-  explicit TStatusPanels(TCustomStatusBar* Bar);
-  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-  TStatusPanel* Items(int Index) const {
-    return static_cast<TStatusPanel*>(TCollection::Items(Index));
-  }
+  using TControlItems::TControlItems;
 
  protected:
   void Update(TCollectionItem* Item) override;
-
- private:
-  TCustomStatusBar* FBar;
 };
 
 // The system status bar (msctls_statusbar32): panels of given widths, the last one reaching
