@@ -15,6 +15,7 @@ std::span<const TGallerySection> GallerySections() {
 
 std::span<const TGallerySection> TabsListsMediaSections() {
   static const TGallerySection sections[] = {
+      {"Tabs and tab sets", &AddTabsSection},
       {"Headers and list views", &AddListSection},
   };
   return sections;
