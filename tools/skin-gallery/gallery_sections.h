@@ -27,3 +27,4 @@ int AddScrollSection(TWinControl* Parent, int Left, int Top);
 int AddEditSection(TWinControl* Parent, int Left, int Top);
 int AddTabsSection(TWinControl* Parent, int Left, int Top);
 int AddListSection(TWinControl* Parent, int Left, int Top);
+int AddMediaSection(TWinControl* Parent, int Left, int Top);
