@@ -213,6 +213,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMSetIcon(TMessage& Message);
   void CMMenuChanged(TMessage& Message);
   void CNSkinActive(TMessage& Message);
+  // Asks the MDI frame recorded by the skin manager to repaint in full (CN_SkinMdiUpdate).
+  void PostMDIUpdate();
   // Further MDI operations of the interface (nothing in the engine calls them).
   void WMMDITile(TMessage& Message);
   void ChangeMDIStyle();
