@@ -38,6 +38,7 @@ String WindowText(HWND Window) {
 
 void TVuvAdidForm::SubclassMDI() {
   if (!FMDIClient || FMDIInstance) return;
+  FMDIScrollStyle = GetWindowLongA(FMDIClient, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL);
   FMDIInstance = MakeObjectInstance(MakeMethod<&TVuvAdidForm::WinMDIProc>(this));
   FOldMDIProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(FMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FMDIInstance)));
@@ -71,6 +72,12 @@ void TVuvAdidForm::WinMDIProc(TMessage& Message) {
         SetWindowLongA(FMDIClient, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
       }
       DefaultMDI(Message);
+      return;
+    case kMDICalcChildScroll:
+      if (FSkinData->Options.Contains(xoMDIScrollbar) && FMDIScrollStyle)
+        CalcMDIScrollBars(Message);
+      else
+        DefaultMDI(Message);
       return;
     case WM_MDICREATE:
       FSkinData->MenuUpdate = false;
@@ -110,6 +117,42 @@ void TVuvAdidForm::WinMDIProc(TMessage& Message) {
     default:
       DefaultMDI(Message);
   }
+}
+
+void TVuvAdidForm::CalcMDIScrollBars(TMessage& Message) {
+  constexpr LONG kBars = WS_HSCROLL | WS_VSCROLL;
+  // The system sets the bars' ranges only while the client has their styles, and once it has
+  // hidden a bar it never shows it again (Wine): the styles are put back for it, and which
+  // bars stand is decided here from where the children lie.
+  const LONG before = GetWindowLongA(FMDIClient, GWL_STYLE);
+  SetWindowLongA(FMDIClient, GWL_STYLE, before | FMDIScrollStyle);
+  DefaultMDI(Message);
+  if (!IsWindow(FMDIClient)) return;
+  const LONG during = GetWindowLongA(FMDIClient, GWL_STYLE);
+  RECT client{};
+  GetClientRect(FMDIClient, &client);
+  RECT all = client;
+  bool maximised = false;
+  for (HWND child : MDIChildrenOf(FMDIClient)) {
+    if (!IsWindowVisible(child)) continue;
+    maximised = maximised || IsZoomed(child);
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, FMDIClient, reinterpret_cast<POINT*>(&r), 2);
+    UnionRect(&all, &all, &r);
+  }
+  LONG bars = 0;
+  if (!maximised) {
+    if (all.left < client.left || all.right > client.right) bars |= WS_HSCROLL;
+    if (all.top < client.top || all.bottom > client.bottom) bars |= WS_VSCROLL;
+  }
+  bars &= FMDIScrollStyle;
+  SetWindowLongA(FMDIClient, GWL_STYLE, (during & ~kBars) | bars);
+  // The non-client area was last laid out for these bars.
+  const LONG laidOut = (during & kBars) != ((before | FMDIScrollStyle) & kBars) ? during : before;
+  if (bars != (laidOut & kBars))
+    SetWindowPos(FMDIClient, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 bool TVuvAdidForm::MDIChildMax() {

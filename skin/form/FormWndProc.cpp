@@ -383,7 +383,11 @@ void TVuvAdidForm::WMSize(TMessage& Message) {
       FWindowState = swsMax;
       break;
   }
-  if (FWindowState == swsMin) return;
+  if (FWindowState == swsMin) {
+    // A minimised MDI child shows its title strip: the normal frame's region would cut it.
+    if (IsMDIChild() && FRegionSet) Uncropwindow();
+    return;
+  }
   if (IsMDIChild()) {
     TFormManagerLink* manager = FormManagerLink();
     if ((manager && manager->MDIMaximized()) || FWindowState != swsNormal) return;
@@ -400,6 +404,12 @@ void TVuvAdidForm::WMGetMinMaxInfo(TMessage& Message) {
 void TVuvAdidForm::WMWINDOWPOSCHANGED(TMessage& Message) {
   GetWindowstate();
   Default(Message);
+  // The client's scroll bars follow a moved child too; the system recalculates them only for
+  // a new size (Wine).
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (IsMDIChild() && pos && !(pos->flags & SWP_NOMOVE) && FState != fsDestroyed &&
+      FSkinData->Options.Contains(xoMDIScrollbar))
+    PostMessageA(GetParent(FHandle), kMDICalcChildScroll, 0, 0);
 }
 
 void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {

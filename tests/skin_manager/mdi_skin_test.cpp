@@ -5,6 +5,7 @@
 // children's frames to the system; unskinning gives everything back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gdi_counter.h"
@@ -172,6 +173,211 @@ TEST_F(MdiSkin, MaximisingOneChildGivesEveryChildTheMaximisedLayoutAndRestoringU
     ExpectSkinnedFrames(children);
     EXPECT_FALSE(ChildButton(frame, 0)->FVisible);
   }
+}
+
+// Messages noted on their way: posted ones as the thread takes them, sent ones as they arrive.
+struct MessageNotes {
+  struct Note {
+    HWND Window;
+    UINT Msg;
+    WPARAM WParam;
+  };
+  static inline std::vector<Note> Notes;
+  static inline HHOOK Posted = nullptr, Sent = nullptr;
+  static LRESULT CALLBACK OnPosted(int Code, WPARAM WParam, LPARAM LParam) {
+    auto* msg = reinterpret_cast<MSG*>(LParam);
+    if (Code == HC_ACTION && WParam == PM_REMOVE && msg->message == CN_SkinMdiUpdate)
+      Notes.push_back({msg->hwnd, msg->message, msg->wParam});
+    return CallNextHookEx(Posted, Code, WParam, LParam);
+  }
+  static LRESULT CALLBACK OnSent(int Code, WPARAM WParam, LPARAM LParam) {
+    auto* msg = reinterpret_cast<CWPSTRUCT*>(LParam);
+    if (Code == HC_ACTION && msg->message == WM_NCPAINT)
+      Notes.push_back({msg->hwnd, msg->message, 0});
+    return CallNextHookEx(Sent, Code, WParam, LParam);
+  }
+  MessageNotes() {
+    Notes.clear();
+    Posted = SetWindowsHookExA(WH_GETMESSAGE, OnPosted, nullptr, GetCurrentThreadId());
+    Sent = SetWindowsHookExA(WH_CALLWNDPROC, OnSent, nullptr, GetCurrentThreadId());
+  }
+  ~MessageNotes() {
+    UnhookWindowsHookEx(Posted);
+    UnhookWindowsHookEx(Sent);
+  }
+};
+
+TEST_F(MdiSkin, ANewCaptionOfTheMaximisedChildRepaintsTheWholeFrame) {
+  StartMdi();
+  NewChild("One");
+  HWND child = NewChild("Two");
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(child) != FALSE; }));
+  Pump();
+  {
+    MessageNotes notes;
+    SetWindowTextA(child, "Renamed");
+    Pump();
+    // The update reaches the client, and then the frame paints its non-client area.
+    auto update = std::find_if(notes.Notes.begin(), notes.Notes.end(), [&](auto& N) {
+      return N.Msg == CN_SkinMdiUpdate && N.Window == Client &&
+             N.WParam == reinterpret_cast<WPARAM>(child);
+    });
+    ASSERT_NE(update, notes.Notes.end()) << "no update reached the MDI client";
+    EXPECT_NE(std::find_if(update, notes.Notes.end(),
+                           [&](auto& N) { return N.Msg == WM_NCPAINT && N.Window == Frame; }),
+              notes.Notes.end())
+        << "the frame was not repainted";
+  }
+  char title[256]{};
+  GetWindowTextA(Frame, title, sizeof title);
+  EXPECT_EQ(std::string(title), "Frame - [Renamed]");
+}
+
+TEST_F(MdiSkin, MinimisedChildrenAreSkinnedTitleStripsAlongTheClientsBottom) {
+  StartMdi();
+  std::vector<HWND> children = {NewChild("One", 10, 10), NewChild("Two", 60, 60),
+                                NewChild("Three", 110, 110)};
+  for (HWND child : {children[0], children[1]}) SendMessageA(child, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Pump();
+  RECT client{};
+  GetClientRect(Client, &client);
+  for (HWND child : {children[0], children[1]}) {
+    SCOPED_TRACE(child);
+    ASSERT_TRUE(IsIconic(child));
+    TVuvAdidForm* skin = SkinOf(child);
+    EXPECT_EQ(skin->FWindowState, swsMin);
+    RECT wr{};
+    GetWindowRect(child, &wr);
+    MapWindowPoints(nullptr, Client, reinterpret_cast<POINT*>(&wr), 2);
+    EXPECT_EQ(wr.bottom, client.bottom) << "not along the client's bottom";
+    EXPECT_FALSE(HasRegion(child));
+    auto dib = PaintFrame(child);
+    EXPECT_NE(TopCornerFrame(*dib), 0) << "the strip is not the skin's title";
+    EXPECT_LE(skin->FCaptionRect.right, wr.right - wr.left) << "caption outside the window";
+  }
+  // The normal child keeps its frame.
+  ExpectSkinnedFrames({children[2]});
+  // Restoring a minimised child gives it its frame back.
+  SendMessageA(children[0], WM_SYSCOMMAND, SC_RESTORE, 0);
+  Pump();
+  ExpectSkinnedFrames({children[0]});
+}
+
+TEST_F(MdiSkin, WithMDIChildBorderChildrenKeepTheSystemsFrame) {
+  StartMdi([](TSkinData* D) { D->Options.Include(xoMDIChildBorder); });
+  std::vector<HWND> children = {NewChild("One", 10, 10), NewChild("Two", 60, 60)};
+  auto expectStandard = [&] {
+    for (HWND child : children) {
+      SCOPED_TRACE(child);
+      TVuvAdidForm* skin = SkinOf(child);
+      ASSERT_NE(skin, nullptr) << "the child has no form skin (its controls are skinned)";
+      EXPECT_FALSE(skin->FSkinFrame);
+      EXPECT_FALSE(HasRegion(child));
+      if (IsZoomed(child)) continue;
+      const SIZE extra = FrameExtra(child), standard = StandardExtra(child);
+      EXPECT_EQ(extra.cx, standard.cx);
+      EXPECT_EQ(extra.cy, standard.cy);
+    }
+  };
+  expectStandard();
+  // The frame stays skinned; maximising and restoring leave the children's frames alone.
+  EXPECT_TRUE(FrameSkin()->FSkinFrame);
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]), 0);
+  Pump();
+  expectStandard();
+  SendMessageA(Client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(children[1]), 0);
+  Pump();
+  expectStandard();
+}
+
+TEST_F(MdiSkin, TheClientShowsScrollBarsForChildrenOutsideItOnlyWithMDIScrollbar) {
+  for (bool option : {false, true}) {
+    SCOPED_TRACE(option ? "xoMDIScrollbar" : "without");
+    StartMdi([&](TSkinData* D) {
+      if (option) D->Options.Include(xoMDIScrollbar);
+    });
+    HWND child = NewChild("Away");
+    Pump();
+    RECT client{};
+    GetClientRect(Client, &client);
+    MoveWindow(child, client.right + 40, client.bottom + 40, 200, 150, TRUE);
+    Pump();
+    RECT inner{};
+    GetClientRect(Client, &inner);
+    const LONG_PTR style = GetWindowLongPtrA(Client, GWL_STYLE);
+    if (option) {
+      EXPECT_TRUE(style & (WS_HSCROLL | WS_VSCROLL)) << "no scroll bars";
+      EXPECT_LT(inner.right, client.right);
+      // Back inside: the bars go again.
+      MoveWindow(child, 10, 10, 200, 150, TRUE);
+      Pump();
+      GetClientRect(Client, &inner);
+      EXPECT_EQ(inner.right, client.right);
+      EXPECT_EQ(GetWindowLongPtrA(Client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    } else {
+      EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL)) << "scroll bars on the skinned client";
+      RECT wr{};
+      GetWindowRect(Client, &wr);
+      // Only the client's sunken edge stands between its window and client sizes.
+      EXPECT_EQ((wr.right - wr.left) - inner.right, 2 * GetSystemMetrics(SM_CXEDGE));
+    }
+    DestroyWindow(Frame);
+    Frame = nullptr;
+    Pump();
+    Holder = std::make_unique<TComponent>(nullptr);
+    DestroySkinManager();
+    Pump();
+  }
+}
+
+TEST_F(MdiSkin, InterfaceOperations) {
+  StartMdi();
+  std::vector<HWND> children = {NewChild("One", 10, 10), NewChild("Two", 60, 60),
+                                NewChild("Three", 110, 110)};
+  EXPECT_EQ(SkinManager->GetMDIChildNum(), 3);
+  TVuvAdidForm* frame = FrameSkin();
+
+  // Tiling with captions: the children are tiled and keep their own caption styles.
+  const LONG_PTR before = GetWindowLongPtrA(children[0], GWL_STYLE);
+  SetWindowLongPtrA(children[0], GWL_STYLE, before & ~WS_CAPTION);
+  TMessage tile{WM_MDITILE, MDITILE_VERTICAL, 0, 0};
+  frame->WMMDITile(tile);
+  Pump();
+  EXPECT_EQ(GetWindowLongPtrA(children[0], GWL_STYLE) & WS_CAPTION, 0);
+  EXPECT_EQ(GetWindowLongPtrA(children[1], GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+  RECT client{};
+  GetClientRect(Client, &client);
+  int width = 0;
+  for (HWND child : children) {
+    RECT wr{};
+    GetWindowRect(child, &wr);
+    MapWindowPoints(nullptr, Client, reinterpret_cast<POINT*>(&wr), 2);
+    EXPECT_EQ(wr.top, 0);
+    EXPECT_EQ(wr.bottom, client.bottom);
+    width += wr.right - wr.left;
+  }
+  EXPECT_EQ(width, client.right) << "the children do not share the client's width";
+  SkinManager->SetCaption();
+  EXPECT_EQ(GetWindowLongPtrA(children[0], GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+
+  // Restoring the active child; the client's plain look.
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[2]), 0);
+  Pump();
+  ASSERT_TRUE(IsZoomed(children[2]));
+  frame->RestoreMDI();
+  Pump();
+  EXPECT_FALSE(IsZoomed(children[2]));
+  frame->ChangeMDIStyle();
+  EXPECT_EQ(GetWindowLongPtrA(Client, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  EXPECT_EQ(GetWindowLongPtrA(Client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+
+  // SetMDIMax2 follows without looking at the options.
+  Data->Options.Include(xoMDIChildBorder);
+  SkinManager->SetMDIMax2(true);
+  for (HWND child : children) EXPECT_FALSE(HasRegion(child)) << child;
+  SkinManager->SetMDIMax2(false);
+  for (HWND child : children) EXPECT_TRUE(HasRegion(child)) << child;
 }
 
 }  // namespace

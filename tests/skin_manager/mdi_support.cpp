@@ -62,11 +62,12 @@ void MdiTest::TearDown() {
 }
 
 void MdiTest::StartMdi(const std::function<void(TSkinData*)>& Configure, bool WithWindowMenu,
-                       DWORD ClientStyle) {
+                       DWORD ClientStyle, const std::function<void()>& Loaded) {
   Data = StartSkinData(Holder.get(), sfMainform, true, [&](TSkinData* D) {
     D->SkinControls.Include(xcMainMenu);
     if (Configure) Configure(D);
   });
+  if (Loaded) Loaded();
   HMENU menu = MakeFrameMenu(WithWindowMenu);
   Frame = CreateWindowExA(0, MdiFrameClass(), "Frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40,
                           30, 720, 540, nullptr, menu, GetModuleHandleA(nullptr), nullptr);
@@ -121,6 +122,21 @@ int MdiTest::LeftCornerMismatches(const voded::test::MemoryDib& Dib, int Frame) 
 int MdiTest::LeftCornerFrame(const voded::test::MemoryDib& Dib) const {
   for (int frame = 1; frame <= 2; ++frame)
     if (LeftCornerMismatches(Dib, frame) == 0) return frame;
+  return 0;
+}
+
+int MdiTest::TopCornerFrame(const voded::test::MemoryDib& Dib) const {
+  TDataSkinBorder* top = Data->BorderTop.get();
+  const int h = top->Bitmap->Height() / top->FrameCount;
+  const int columns = std::min<int>(top->Margins.left, Dib.Width());
+  const int rows = std::min<int>(h, Dib.Height());
+  for (int frame = 1; frame <= 2; ++frame) {
+    int mismatches = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < columns; ++x)
+        mismatches += Dib.At(x, y) != BitmapPixel(top->Bitmap.get(), x, (frame - 1) * h + y);
+    if (mismatches == 0) return frame;
+  }
   return 0;
 }
 

@@ -31,8 +31,10 @@ class MdiTest : public ManagerTest {
   void TearDown() override;
   // Starts a component (frame skinned, Configure before it loads) and shows a frame with an
   // MDI client; returns once the frame is skinned.
+  // Loaded runs once the component has loaded, before any window exists.
   void StartMdi(const std::function<void(TSkinData*)>& Configure = {}, bool WithWindowMenu = true,
-                DWORD ClientStyle = WS_HSCROLL | WS_VSCROLL);
+                DWORD ClientStyle = WS_HSCROLL | WS_VSCROLL,
+                const std::function<void()>& Loaded = {});
   // A visible child through the client, returned once its form skin is skinned.
   HWND NewChild(const char* Title, int X = 10, int Y = 10, int W = 220, int H = 160,
                 DWORD Style = 0);
@@ -46,6 +48,8 @@ class MdiTest : public ManagerTest {
   // The skin's left border look of a child: 1 or 2 when the top margin matches that frame,
   // 0 when it matches neither.
   int LeftCornerFrame(const voded::test::MemoryDib& Dib) const;
+  // The same for the left margin of the title strip (the skin's top border, frames stacked).
+  int TopCornerFrame(const voded::test::MemoryDib& Dib) const;
   // Window size minus client size.
   static SIZE FrameExtra(HWND Window);
   // The system's frame around a client area for Window's style.
