@@ -388,11 +388,29 @@ void TVuvAdidForm::WMSize(TMessage& Message) {
     if (IsMDIChild() && FRegionSet) Uncropwindow();
     return;
   }
+  if (FState == fsDestroyed) return;
   if (IsMDIChild()) {
     TFormManagerLink* manager = FormManagerLink();
+    if (manager && (FState == fsSkinned || FState == fsSkinChanging)) {
+      // Maximised or restored by any way (the client, the keyboard, the Window menu): every
+      // child follows. The other children change under it and may take this one with them.
+      std::weak_ptr<bool> alive = FLifeToken;
+      if (FWindowState == swsMax && !manager->MDIMaximized())
+        manager->SetMDIMax(true);
+      else if (FWindowState == swsNormal && manager->MDIMaximized() && !ClientChildMaximised())
+        manager->SetMDIMax(false);
+      if (alive.expired() || FState == fsDestroyed) return;
+    }
     if ((manager && manager->MDIMaximized()) || FWindowState != swsNormal) return;
   }
   if (FState == fsSkinned || FState == fsSkinChanging) Cropwindow();
+}
+
+bool TVuvAdidForm::ClientChildMaximised() const {
+  BOOL maximised = FALSE;
+  HWND active = reinterpret_cast<HWND>(
+      SendMessageA(GetParent(FHandle), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
+  return active && maximised;
 }
 
 void TVuvAdidForm::WMGetMinMaxInfo(TMessage& Message) {
@@ -535,7 +553,11 @@ void TVuvAdidForm::UnSubclass() {
   UpdateStyle(false);
   EnableSysbtn(true);
   if (FMDIInstance) UnSubclassMDI();
-  if (FState != fsDestroying && FFrameChanged && (IsMDIChild() || !(FStyle & WS_CHILD))) {
+  // A maximised or minimised MDI child already has the system's frame.
+  GetWindowstate();
+  const bool systemFramed = IsMDIChild() && FWindowState != swsNormal;
+  if (FState != fsDestroying && FFrameChanged && !systemFramed &&
+      (IsMDIChild() || !(FStyle & WS_CHILD))) {
     RECT wr{};
     GetWindowRect(FHandle, &wr);
     POINT origin{wr.left, wr.top};

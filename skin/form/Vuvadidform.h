@@ -474,6 +474,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   uint8_t FFrameChanged = 0;
 
   bool IsMDIChild() const { return FFormStyle == sfsMDIChild; }
+  // The active child of this MDI child's client is maximised.
+  bool ClientChildMaximised() const;
   // The skin gives the frame at least one border or the title strip.
   bool HasSkinnedFrame() const;
   void Subclass();

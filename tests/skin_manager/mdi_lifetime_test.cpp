@@ -155,5 +155,187 @@ TEST_F(MdiLifetime, TheFrameDestroyedWhileAChildsMenuIsOpen) {
   EXPECT_EQ(SkinManager->MDIClient(), nullptr);
 }
 
+class MdiUnskin : public MdiTest {
+ public:
+  // Leaves the test with no frame, no component and no manager, for the next case.
+  void EndCase() {
+    if (Frame) DestroyWindow(Frame);
+    Frame = nullptr;
+    Pump();
+    Holder = std::make_unique<TComponent>(nullptr);
+    DestroySkinManager();
+    Pump();
+  }
+  static WNDPROC ClassProc(HWND Window) {
+    return reinterpret_cast<WNDPROC>(GetClassLongPtrA(Window, GCLP_WNDPROC));
+  }
+  static WNDPROC Proc(HWND Window) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(Window, GWLP_WNDPROC));
+  }
+};
+
+TEST_F(MdiUnskin, AtRunTimeEveryWindowGetsItsSystemLookProceduresAndSizesBack) {
+  struct Case {
+    const char* Name;
+    bool Maximise;  // else the children are tiled
+  };
+  for (const Case& c : {Case{"one child maximised", true}, Case{"three children tiled", false}}) {
+    SCOPED_TRACE(c.Name);
+    voded::test::GdiLeakScope gdi;
+    StartMdi();
+    std::vector<HWND> children = {NewChild("One", 10, 10), NewChild("Two", 60, 60),
+                                  NewChild("Three", 110, 110)};
+    if (c.Maximise)
+      SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[1]), 0);
+    else
+      SendMessageA(Client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    Pump();
+    ASSERT_EQ(IsZoomed(children[1]) != FALSE, c.Maximise);
+    std::vector<RECT> clientsBefore;
+    for (HWND child : children) {
+      RECT r{};
+      GetClientRect(child, &r);
+      clientsBefore.push_back(r);
+    }
+    RECT frameClient{};
+    GetClientRect(Frame, &frameClient);
+    const int frameClientHeight = frameClient.bottom;
+
+    SkinManager->SetPendingSkinData(Data);
+    SkinManager->SetAction(2, 10);
+    ASSERT_TRUE(PumpUntil([] { return SkinManager->Lists->Forms.empty(); }));
+    Pump();
+
+    // Procedures.
+    EXPECT_EQ(Proc(Frame), ClassProc(Frame));
+    EXPECT_EQ(Proc(Client), ClassProc(Client));
+    for (HWND child : children) EXPECT_EQ(Proc(child), ClassProc(child)) << child;
+    // The system's look: no regions, the system menu and caption styles, the frame's menu.
+    for (HWND window : {Frame, children[0], children[1], children[2]}) {
+      EXPECT_FALSE(HasRegion(window)) << window;
+      const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+      EXPECT_EQ(style & WS_SYSMENU, WS_SYSMENU) << window;
+      EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << window;
+    }
+    EXPECT_NE(GetMenu(Frame), nullptr) << "the frame's menu is not back";
+    // Sizes: the system's frames around the same client areas.
+    RECT client{};
+    GetClientRect(Client, &client);
+    for (size_t i = 0; i < children.size(); ++i) {
+      HWND child = children[i];
+      SCOPED_TRACE(i);
+      RECT r{};
+      GetClientRect(child, &r);
+      if (IsZoomed(child)) {
+        EXPECT_EQ(r.right, client.right);
+        EXPECT_EQ(r.bottom, client.bottom);
+        continue;
+      }
+      const SIZE extra = FrameExtra(child), standard = StandardExtra(child);
+      EXPECT_EQ(extra.cx, standard.cx);
+      EXPECT_EQ(extra.cy, standard.cy);
+      EXPECT_EQ(r.right, clientsBefore[i].right);
+      EXPECT_EQ(r.bottom, clientsBefore[i].bottom);
+    }
+    RECT standardFrame{0, 0, 100, 100};
+    AdjustWindowRectEx(&standardFrame, static_cast<DWORD>(GetWindowLongPtrA(Frame, GWL_STYLE)),
+                       TRUE, static_cast<DWORD>(GetWindowLongPtrA(Frame, GWL_EXSTYLE)));
+    EXPECT_EQ(FrameExtra(Frame).cx, standardFrame.right - standardFrame.left - 100);
+    GetClientRect(Frame, &frameClient);
+    EXPECT_EQ(frameClient.bottom, frameClientHeight) << "the frame's client height changed";
+    // Every GDI object of the skinning is gone once the component went as well.
+    Holder = std::make_unique<TComponent>(nullptr);
+    DestroySkinManager();
+    Pump();
+    EXPECT_TRUE(gdi.NothingGrew());
+    EndCase();
+  }
+}
+
+class MdiBadInput : public MdiTest {};
+
+// The painted title and menu strip of every skinned window lie inside the window.
+void ExpectNothingDrawnOutside() {
+  for (TVuvAdidForm* form : SkinManager->Lists->Forms) {
+    RECT wr{};
+    GetWindowRect(form->FHandle, &wr);
+    const int w = wr.right - wr.left;
+    EXPECT_LE(form->FCaptionRect.right, w) << form->FHandle;
+    EXPECT_GE(form->FCaptionRect.left, 0) << form->FHandle;
+    for (auto& b : form->FSysButtons)
+      if (b->FVisible) EXPECT_LE(b->FRect.right, w) << form->FHandle;
+  }
+}
+
+TEST_F(MdiBadInput, TwoHundredChildrenMaximisedTiledAndAllClosedWhileOneIsMaximised) {
+  StartMdi();
+  std::vector<HWND> children;
+  for (int i = 0; i < 200; ++i)
+    children.push_back(CreateMDIWindowA(MdiChildClass(), ("Child " + std::to_string(i)).c_str(),
+                                        WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, 200, 150, Client,
+                                        GetModuleHandleA(nullptr), 0));
+  ASSERT_TRUE(PumpUntil([&] { return SkinManager->GetMDIChildNum() == 200; }));
+  Pump();
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[150]), 0);
+  Pump();
+  EXPECT_TRUE(SkinManager->MDIMaximized());
+  SendMessageA(Client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+  Pump();
+  EXPECT_FALSE(SkinManager->MDIMaximized()) << "tiling leaves the maximised layout";
+  SendMessageA(Client, WM_MDICASCADE, 0, 0);
+  Pump();
+  RedrawWindow(Frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ExpectNothingDrawnOutside();
+
+  // Every child closed while one is maximised.
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children[7]), 0);
+  Pump();
+  ASSERT_TRUE(IsZoomed(children[7]));
+  for (HWND child : children)
+    if (IsWindow(child)) SendMessageA(Client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+  Pump();
+  EXPECT_EQ(ActiveChild(), nullptr);
+  EXPECT_FALSE(SkinManager->MDIMaximized());
+  ASSERT_TRUE(PumpUntil([] { return SkinManager->GetMDIChildNum() == 0; }));
+  // The frame's own menu stands in the strip again, without the children's buttons.
+  TVuvAdidForm* frame = FrameSkin();
+  ASSERT_NE(frame->FMenuBar, nullptr);
+  EXPECT_EQ(frame->FMenuBar->FButtons.size(), 2u);
+  EXPECT_FALSE(frame->MDIChildMax());
+  EXPECT_EQ(Data->MenuUpdate, frame->FMenuUpdate != 0);
+}
+
+TEST_F(MdiBadInput, AThousandCharacterCaptionStaysInsideItsWindows) {
+  StartMdi();
+  const std::string caption(1000, 'W');
+  HWND child = NewChild(caption.c_str(), 10, 10, 240, 160);
+  RedrawWindow(child, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ExpectNothingDrawnOutside();
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+  Pump();
+  RedrawWindow(Frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  ExpectNothingDrawnOutside();
+  SetWindowTextA(child, (caption + "X").c_str());
+  Pump();
+  ExpectNothingDrawnOutside();
+}
+
+TEST_F(MdiBadInput, AFrameWithoutAWindowMenu) {
+  StartMdi({}, false);
+  HWND one = NewChild("One");
+  HWND two = NewChild("Two");
+  SendMessageA(Client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+  Pump();
+  EXPECT_TRUE(FrameSkin()->MDIChildMax());
+  SendMessageA(Client, WM_MDINEXT, 0, 0);
+  Pump();
+  EXPECT_EQ(ActiveChild(), one);
+  SendMessageA(Client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(one), 0);
+  Pump();
+  EXPECT_FALSE(SkinManager->MDIMaximized());
+  EXPECT_EQ(FrameSkin()->FMenuBar->FButtons.size(), 1u);
+  ExpectNothingDrawnOutside();
+}
+
 }  // namespace
 }  // namespace managertest
