@@ -10,6 +10,8 @@
 #include "SkinChecks.h"
 #include "SkinRanges.h"
 #include "SkinLists.h"
+#include "SkinMP.h"
+#include "SkinTabs.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ TSkinControl* MakeBitButton(TControlSkinKind, TComponent* Owner, int Variant) {
 TSkinControl* MakeObjImage(TControlSkinKind, TComponent* Owner, int Variant) {
   auto* skin = new TSkinObjImage(Owner);
   skin->FImageMode = Variant;
+  return skin;
+}
+
+// The page style rides in Variant.
+TSkinControl* MakeAdvPage(TControlSkinKind, TComponent* Owner, int Variant) {
+  auto* skin = new TSkinAdvPage(Owner);
+  skin->FPageStyle = Variant;
   return skin;
 }
 
@@ -61,6 +70,12 @@ std::array<TControlSkinCreator, KindCount> BuiltIn() {
   creators[static_cast<std::size_t>(TControlSkinKind::TransObj)] = &Make<TSkinTransObj>;
   creators[static_cast<std::size_t>(TControlSkinKind::Header)] = &Make<TSkinHeader>;
   creators[static_cast<std::size_t>(TControlSkinKind::ListView)] = &Make<TSkinListView>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Tab)] = &Make<TSkinTab>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TabBtn)] = &Make<TSkinTabBtn>;
+  creators[static_cast<std::size_t>(TControlSkinKind::Tab31)] = &Make<TSkinTab31>;
+  creators[static_cast<std::size_t>(TControlSkinKind::TabSheet)] = &Make<TSkinTabSheet>;
+  creators[static_cast<std::size_t>(TControlSkinKind::AdvPage)] = &MakeAdvPage;
+  creators[static_cast<std::size_t>(TControlSkinKind::MP)] = &Make<TSkinMP>;
   return creators;
 }
 

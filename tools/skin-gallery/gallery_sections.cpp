@@ -15,7 +15,9 @@ std::span<const TGallerySection> GallerySections() {
 
 std::span<const TGallerySection> TabsListsMediaSections() {
   static const TGallerySection sections[] = {
+      {"Tabs and tab sets", &AddTabsSection},
       {"Headers and list views", &AddListSection},
+      {"Media player", &AddMediaSection},
   };
   return sections;
 }

@@ -25,4 +25,6 @@ int AddCheckSection(TWinControl* Parent, int Left, int Top);
 int AddRangeSection(TWinControl* Parent, int Left, int Top);
 int AddScrollSection(TWinControl* Parent, int Left, int Top);
 int AddEditSection(TWinControl* Parent, int Left, int Top);
+int AddTabsSection(TWinControl* Parent, int Left, int Top);
 int AddListSection(TWinControl* Parent, int Left, int Top);
+int AddMediaSection(TWinControl* Parent, int Left, int Top);

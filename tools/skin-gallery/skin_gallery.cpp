@@ -17,7 +17,9 @@
 #include <cstring>
 
 #include "Forms.h"
+#include "MPlayer.h"
 #include "SkinManager.h"
+#include "SkinMessages.h"
 #include "gallery_form.h"
 #include "gallery_mdi.h"
 
@@ -42,6 +44,17 @@ TVuvAdidForm* SkinOf(HWND Window) {
 
 bool Skinned(TWinControl* Form) {
   return SkinOf(Form->Handle()) != nullptr;
+}
+
+// Every media player on the form answers as skinned (its skin's panel covers it).
+bool MediaPlayersSkinned(TWinControl* Form) {
+  int players = 0, skinned = 0;
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    if (auto* player = dynamic_cast<TMediaPlayer*>(Form->Components(i))) {
+      ++players;
+      skinned += SendMessageA(player->Handle(), CN_SkinQuery, 0, 0) == 1;
+    }
+  return players > 0 && skinned == players;
 }
 
 // The MDI sample's frame is skinned with a menu bar, its maximised child's buttons in it.
@@ -71,6 +84,7 @@ int SelfTest(TGalleryForm* Form) {
   TForm* lists = Form->OpenTabsListsMediaPage();
   SetForegroundWindow(lists->Handle());
   if (!PumpUntil([&] { return Skinned(lists); })) return 7;
+  if (!PumpUntil([&] { return MediaPlayersSkinned(lists); })) return 8;
   lists->Close();
   delete lists;
   HWND mdi = OpenMdiSample();
