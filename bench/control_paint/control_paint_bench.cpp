@@ -28,6 +28,18 @@ double TimePaint(const char* Name, TWinControl* Control) {
       Name, 2000, [&] { SendMessageA(window, WM_PAINT, reinterpret_cast<WPARAM>(target.Dc), 0); });
 }
 
+// Lets the shown form's first paints happen before timing.
+void Pump() {
+  MSG msg;
+  for (int i = 0; i < 50; ++i) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
 TStatusBar* NewStatusBar(TForm* Form, int Top) {
   auto* bar = new TStatusBar(Form);
   bar->SetAlign(alNone);
@@ -69,9 +81,15 @@ int main() {
   TStatusBar* plainBar = NewStatusBar(form.get(), 80);
   TStatusBar* skinnedBar = NewStatusBar(form.get(), 110);
   (new TSkinStatusBar(skinnedBar))->Init(nullptr, &data, nullptr, false);
-  const double systemBar = TimePaint("WM_PAINT, system status bar 300x20 (baseline)", plainBar);
-  const double ownBar = TimePaint("WM_PAINT, skinned status bar 300x20", skinnedBar);
-  std::printf("status bar: skinned %.1f us, system %.1f us, ratio %.2f\n", ownBar, systemBar,
-              ownBar / systemBar);
+  const double systemBar = TimePaint("WM_PAINT, system status bar 300x20, hidden", plainBar);
+  // Wine's status bar draws next to nothing while its window is hidden: the fair baseline is
+  // the bar shown.
+  form->Show();
+  Pump();
+  const double shownBar =
+      TimePaint("WM_PAINT, system status bar 300x20, shown (baseline)", plainBar);
+  const double ownBar = TimePaint("WM_PAINT, skinned status bar 300x20, shown", skinnedBar);
+  std::printf("status bar: skinned %.1f us, system shown %.1f us (hidden %.1f us), ratio %.2f\n",
+              ownBar, shownBar, systemBar, ownBar / shownBar);
   return 0;
 }

@@ -55,6 +55,8 @@ int main() {
   });
   Run("GetHMap alone, 200x100", 2000,
       [&] { auto map = GetHMap(frame, strip.get(), margins, 2, 4, false, false); });
+  Run("DrawRect2 keyed, 200x100 (the kept face)", 2000,
+      [&] { DrawRect2(dc, frame, strip.get(), margins, 2, 4, true, false, false); });
   Run("DrawRect2 opaque, 200x100", 2000,
       [&] { DrawRect2(dc, frame, strip.get(), margins, 2, 4, false, false, false); });
   Run("DrawBorder, 200x100", 2000,

@@ -25,6 +25,16 @@ void SetBitmapProperty(TControl* Control, const char* Name, TBitmap* Value) {
 
 }  // namespace
 
+TSkinAdvPage::~TSkinAdvPage() {
+  if (FUpDown) FUpDown->RemoveFreeNotification(this);
+}
+
+// The arrows' skin belongs to the control and may go first.
+void TSkinAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
+  TSkinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FUpDown) FUpDown = nullptr;
+}
+
 void TSkinAdvPage::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
                         bool ChangeColor) {
   if (FInitialized) return;
@@ -69,6 +79,7 @@ bool TSkinAdvPage::FindScroll() {
   if (!FUpDown && FSkinData) {
     FUpDown = CreateControlSkin(TControlSkinKind::UpDown,
                                 FControl ? static_cast<TComponent*>(FControl) : this);
+    FUpDown->FreeNotification(this);
     FUpDown->Inithwnd(arrows, FSkinData, FCanvas, FSkinForm);
   }
   return IsWindowVisible(arrows) != 0;

@@ -2,12 +2,15 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "GdiHandles.h"
 #include "Messages.h"
 #include "SkinButtons.h"
 #include "SkinDraw.h"
+#include "SkinFaces.h"
 #include "SkinMessages.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -181,8 +184,35 @@ int TSkinButton::ComposeFace(TDataSkinButton* Buttons, int Width, int Height,
   FBuffer->SetSize(Width, Height);
   TCanvas* canvas = FBuffer->Canvas();
   const RECT area{0, 0, Width, Height};
-  PaintBackground(FControl, canvas->Handle(), area);
-  DrawSkinMap(canvas->Handle(), area, Buttons, frame, Buttons->FrameCount);
+  if (FTransparent && FControl) {
+    PaintBackground(FControl, canvas->Handle(), area);
+    DrawSkinMap(canvas->Handle(), area, Buttons, frame, Buttons->FrameCount);
+  } else {
+    // Face colour and frame composed once per look, state and size, shared by every button
+    // that shows them: one blit.
+    const TColor face = FSkinData ? FSkinData->Colors[csButtonFace] : clBtnFace;
+    TBitmap* strip = Buttons->Bitmap.get();
+    const RECT& m = Buttons->Margins;
+    TFaceKey key;
+    key.Source = PixelFingerprint(strip, GetFrameRect(strip, frame, Buttons->FrameCount, false));
+    key.Recipe = 0x42544E46;  // 'BTNF'
+    key.Width = Width;
+    key.Height = Height;
+    key.Params = {m.left,
+                  m.top,
+                  m.right,
+                  m.bottom,
+                  Buttons->Tile != 0,
+                  Buttons->Trans,
+                  static_cast<std::int32_t>(ColorToRGB(face))};
+    DrawFace(canvas->Handle(), 0, 0, key, [&] {
+      auto picture = std::make_unique<TBitmap>(Width, Height, pf24bit);
+      const HDC dc = picture->Canvas()->Handle();
+      FillColor(dc, area, face);
+      DrawSkinMap(dc, area, Buttons, frame, Buttons->FrameCount);
+      return picture;
+    });
+  }
   if (auto* font = static_cast<TFont*>(GetObjProp(FControl, "Font", TFont::StaticClass())))
     canvas->Font()->Assign(font);
   return frame;

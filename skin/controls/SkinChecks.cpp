@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "GdiHandles.h"
 #include "Messages.h"
 #include "SkinDraw.h"
+#include "SkinFaces.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 
@@ -75,12 +79,38 @@ void DrawGlyphAndCaption(TSkinControl& Skin, HDC DC, const RECT& Rect, bool Radi
   flags |= DT_EXPANDTABS | DT_WORDBREAK;
 
   TSkinData* data = Skin.FSkinData;
-  if (Skin.FMode == 1 && !Transparent) Skin.FillBG(DC, Rect);
-  Skin.DrawSkinMap2(DC, glyph, strip, Frame, n);
+  const bool glyphInside = glyph.left >= Rect.left && glyph.top >= Rect.top &&
+                           glyph.right <= Rect.right && glyph.bottom <= Rect.bottom;
+  if (Skin.FMode == 1 && !Transparent && glyphInside) {
+    // Face colour and glyph composed once per look, state and size: one blit.
+    const TColor face = data ? data->Colors[csButtonFace] : clBtnFace;
+    const int w0 = Rect.right - Rect.left, h0 = Rect.bottom - Rect.top;
+    const RECT at{glyph.left - Rect.left, glyph.top - Rect.top, glyph.right - Rect.left,
+                  glyph.bottom - Rect.top};
+    TFaceKey key;
+    key.Source = PixelFingerprint(strip, GetFrameRect(strip, Frame, n, false));
+    key.Recipe = Radio ? 0x52414446 : 0x43484B46;  // 'RADF', 'CHKF'
+    key.Width = w0;
+    key.Height = h0;
+    key.Params = {at.left, at.top, at.right, at.bottom,
+                  static_cast<std::int32_t>(ColorToRGB(face))};
+    DrawFace(DC, Rect.left, Rect.top, key, [&] {
+      auto picture = std::make_unique<TBitmap>(w0, h0, pf24bit);
+      const RECT whole{0, 0, w0, h0};
+      FillColor(picture->Canvas()->Handle(), whole, face);
+      DrawRect1(picture->Canvas()->Handle(), at, strip, Frame, n, true);
+      return picture;
+    });
+  } else {
+    // A glyph overhanging a control too small for it is drawn whole, beyond the face.
+    if (Skin.FMode == 1 && !Transparent) Skin.FillBG(DC, Rect);
+    Skin.DrawSkinMap2(DC, glyph, strip, Frame, n);
+  }
   if (Skin.FMode == 0) return;
 
-  Skin.FCaption = ReadWindowText(Skin.FHandle);
-  if (Skin.FControl) Skin.FCaption = GetStringProp(Skin.FControl, "Caption");
+  // A framework control's caption is its published one.
+  Skin.FCaption =
+      Skin.FControl ? GetStringProp(Skin.FControl, "Caption") : ReadWindowText(Skin.FHandle);
   HFONT font = reinterpret_cast<HFONT>(SendMessageA(Skin.FHandle, WM_GETFONT, 0, 0));
   if (!font && Skin.FControl) font = Skin.FControl->Font()->Handle();
   const bool enabled = (style & WS_DISABLED) == 0;

@@ -131,6 +131,7 @@ class TSkinAdvPage : public TSkinControl {
 
  public:
   using TSkinControl::TSkinControl;
+  ~TSkinAdvPage() override;
 
   void Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas,
             bool ChangeColor) override;
@@ -143,4 +144,7 @@ class TSkinAdvPage : public TSkinControl {
 
   TSkinControl* FUpDown = nullptr;
   int FPageStyle = 0;  // 4: the bitmaps are handed over
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 };

@@ -290,34 +290,24 @@ UINT TSkinControl::CheckBiDi(UINT Flags) {
 
 void TSkinControl::DrawSkinMap(HDC DC, const RECT& Rect, TDataSkinObject* Object, int Frame,
                                int FrameCount) {
-  if (!Object || Rect.right < Rect.left || Rect.bottom < Rect.top) return;
-  std::unique_ptr<TBitmap> map = GetHMap(Rect, Object->Bitmap.get(), Object->Margins, Frame,
-                                         FrameCount, Object->Tile != 0, false);
-  if (!map) return;
-  if (Object->Trans == 1) {
-    DrawTranmap(DC, Rect, map.get(), SkinKeyColor);
-  } else {
-    BitBlt(DC, Rect.left, Rect.top, map->Width(), map->Height(), map->Canvas()->Handle(), 0, 0,
-           SRCCOPY);
-  }
+  if (!Object) return;
+  // Composed once per look and size and shared with every control that shows it.
+  DrawRect2(DC, Rect, Object->Bitmap.get(), Object->Margins, Frame, FrameCount, Object->Trans == 1,
+            Object->Tile != 0, false);
 }
 
 void TSkinControl::DrawSkinMap2(HDC DC, const RECT& Rect, TBitmap* Bitmap, int Frame,
                                 int FrameCount) {
-  if (!Bitmap || Rect.right < Rect.left || Rect.bottom < Rect.top) return;
-  const RECT size{0, 0, Rect.right - Rect.left, Rect.bottom - Rect.top};
-  auto map = std::make_unique<TBitmap>();
-  map->SetWidth(size.right);
-  map->SetHeight(size.bottom);
-  DrawRect1(map->Canvas()->Handle(), size, Bitmap, Frame, FrameCount, false);
-  DrawTranmap(DC, Rect, map.get(), SkinKeyColor);
+  DrawRect1(DC, Rect, Bitmap, Frame, FrameCount, true);
 }
 
 // --- Functions of the unit ---------------------------------------------------------------------
 
 void FillColor(HDC DC, const RECT& Rect, TColor Color) {
-  TOwnedBrush brush(CreateSolidBrush(ColorToRGB(Color)));
-  FillRect(DC, &Rect, brush.Get());
+  // The DC's own brush: no brush made and freed on every paint.
+  const COLORREF old = SetDCBrushColor(DC, ColorToRGB(Color));
+  FillRect(DC, &Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  if (old != CLR_INVALID) SetDCBrushColor(DC, old);
 }
 
 WideString StringReplaceW(const WideString& Text, const WideString& Old, const WideString& New) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Forms.h"
+#include "SkinLoadPainter.h"
 #include "Skinread.h"
 #include "TypInfo.h"
 #include "Vuvadiddata.h"
@@ -364,6 +365,7 @@ TSkinData::~TSkinData() {
 }
 
 void TSkinData::FreeSkinMembers() noexcept {
+  ForgetComposedFaces();
   SysButtons.clear();
   for (auto* member :
        {&ProgressChunk,   &MenuBar,   &GroupBoxEdge, &StatusBarEdges, &TabPane,

@@ -62,6 +62,15 @@ const TSkinLoadPainter* SkinLoadPainter() {
   return LoadPainter;
 }
 
+void ForgetComposedFaces() noexcept {
+  if (!LoadPainter || !LoadPainter->PicturesFreed) return;
+  try {
+    LoadPainter->PicturesFreed();
+  } catch (...) {
+    // Nothing was freed; the cache's own limits still bound it.
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The readers, one per kind of section, working on one definition and one package.
 
@@ -530,8 +539,8 @@ void TSkinLoader::ReBuildCombobox() {
       painter->NineSlice(dc, buttonRect, button->Bitmap.get(), button->Margins, k,
                          button->FrameCount, true);
       if (D.ExtraImages)
-        painter->Centred(dc, buttonRect, D.ExtraImages->Bitmap.get(), k,
-                         D.ExtraImages->FrameCount, true);
+        painter->Centred(dc, buttonRect, D.ExtraImages->Bitmap.get(), k, D.ExtraImages->FrameCount,
+                         true);
     }
     cell->Canvas()->Brush()->SetColor(Magenta);
     cell->Canvas()->FillRect(edit);  // the edit area stays transparent
@@ -588,6 +597,7 @@ void TSkinLoader::RebuildToolbar() {
 
 void TSkinData::LoadFromIni(const TQuickIni& Ini, const TMemberSource& Members) {
   Empty = 1;
+  ForgetComposedFaces();
   TSkinLoader(*this, Ini, Members).LoadFromIni();
 }
 

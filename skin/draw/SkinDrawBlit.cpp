@@ -1,64 +1,14 @@
 // SkinDraw: colour-keyed and palette-aware blits.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
-#include "Platform.h"
 #include "SkinDraw.h"
+#include "SkinFaces.h"
 
 namespace {
 
-// Where the mask is white (key colour) the destination stays; elsewhere the source is copied.
-constexpr DWORD KeepKeyCopyRest = 0xCCAA0029;  // MAKEROP4(0x00AA0029, SRCCOPY)
-
-// A monochrome mask of the part (SX, SY, W, H) of Image: key colour white, the rest black.
-// True-colour pixels are compared by red, green and blue alone, read from the scan lines: a
-// colour-to-monochrome blit would also compare the fourth byte of 32-bit pixels under Wine,
-// and is much slower there.
-TOwnedBitmap KeyMask(TBitmap* Image, int SX, int SY, int W, int H, COLORREF Key) {
-  const TPixelFormat format = Image->PixelFormat();
-  if (format != pf24bit && format != pf32bit) {
-    TOwnedBitmap mask(CreateBitmap(W, H, 1, 1, nullptr));
-    TMemoryDC dc = TMemoryDC::CompatibleWith(nullptr);
-    if (!mask || !dc) return {};
-    TSelectObject selected(dc.Get(), mask.Get());
-    const HDC source = Image->Canvas()->Handle();
-    const COLORREF oldBk = SetBkColor(source, Key);
-    BitBlt(dc.Get(), 0, 0, W, H, source, SX, SY, SRCCOPY);
-    SetBkColor(source, oldBk);
-    return mask;
-  }
-  const int bytes = format == pf32bit ? 4 : 3;
-  const std::uint8_t r = GetRValue(Key), g = GetGValue(Key), b = GetBValue(Key);
-  const int stride = (W + 15) / 16 * 2;  // device bitmap rows are whole 16-bit words
-  std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * H);
-  for (int y = 0; y < H; ++y) {
-    const auto* p = static_cast<const std::uint8_t*>(Image->ScanLine(SY + y)) + SX * bytes;
-    std::uint8_t* row = &bits[static_cast<std::size_t>(y) * stride];
-    for (int x = 0; x < W; ++x, p += bytes) {
-      if (p[0] == b && p[1] == g && p[2] == r)
-        row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
-    }
-  }
-  return TOwnedBitmap(CreateBitmap(W, H, 1, 1, bits.data()));
-}
-
-// Puts a DC's background and text colours back when it goes.
-class TSaveColors {
- public:
-  TSaveColors(HDC DC, COLORREF Bk, COLORREF Text)
-      : FDC(DC), FBk(SetBkColor(DC, Bk)), FText(SetTextColor(DC, Text)) {}
-  ~TSaveColors() {
-    SetBkColor(FDC, FBk);
-    SetTextColor(FDC, FText);
-  }
-  TSaveColors(const TSaveColors&) = delete;
-  TSaveColors& operator=(const TSaveColors&) = delete;
-
- private:
-  HDC FDC;
-  COLORREF FBk;
-  COLORREF FText;
-};
+// The composition tag of a copied picture part.
+constexpr std::uint32_t kPartRecipe = 0x50415254;  // 'PART'
 
 }  // namespace
 
@@ -80,21 +30,19 @@ void DrawTransparentPart(HDC DC, int X, int Y, int W, int H, TBitmap* Source, in
   H = Min(H, Source->Height() - SY);
   if (W <= 0 || H <= 0) return;
 
-  const TOwnedBitmap mask = KeyMask(Source, SX, SY, W, H, ColorToRGB(Key));
-  if (!mask) return;
-  const HDC src = Source->Canvas()->Handle();
-  if (PlatformVersion().NT) {
-    MaskBlt(DC, X, Y, W, H, src, SX, SY, mask.Get(), 0, 0, KeepKeyCopyRest);
-    return;
-  }
-  // Without MaskBlt: x ^= image, x &= mask, x ^= image keeps the key pixels and copies the rest.
-  TMemoryDC maskDC = TMemoryDC::CompatibleWith(DC);
-  if (!maskDC) return;
-  TSelectObject selected(maskDC.Get(), mask.Get());
-  TSaveColors colors(DC, RGB(255, 255, 255), RGB(0, 0, 0));
-  BitBlt(DC, X, Y, W, H, src, SX, SY, SRCINVERT);
-  BitBlt(DC, X, Y, W, H, maskDC.Get(), 0, 0, SRCAND);
-  BitBlt(DC, X, Y, W, H, src, SX, SY, SRCINVERT);
+  // The part's mask is kept with a copy of it, found again by the part's pixels; a picture of
+  // another format is copied and masked for this draw alone.
+  TFaceKey key;
+  key.Source = PixelFingerprint(Source, RECT{SX, SY, SX + W, SY + H});
+  key.Recipe = kPartRecipe;
+  key.Width = W;
+  key.Height = H;
+  key.Key = ColorToRGB(Key);
+  DrawFace(DC, X, Y, key, [&] {
+    auto copy = std::make_unique<TBitmap>(W, H, pf24bit);
+    BitBlt(copy->Canvas()->Handle(), 0, 0, W, H, Source->Canvas()->Handle(), SX, SY, SRCCOPY);
+    return copy;
+  });
 }
 
 void DrawTranmap(HDC DC, const RECT& Target, TBitmap* Image, TColor Key) {

@@ -1,6 +1,10 @@
 // SkinDraw: frames of skin images cut into nine or three slices, stretched or tiled.
 #include "SkinDraw.h"
 
+#include <cstdint>
+
+#include "SkinFaces.h"
+
 namespace {
 
 bool HasPixels(TBitmap* Image) {
@@ -92,16 +96,21 @@ void ForEachSlice(int W, int H, const RECT& Frame, const RECT& Margins, TDraw Dr
   if (b > 0) Draw(TSlice::Edge, RECT{l, H - b, W - r, H}, RECT{x0 + l, y1 - b, x1 - r, y1});
 }
 
-// Draws a composed picture at Target's top-left corner, magenta transparent when asked.
-void Present(HDC DC, const RECT& Target, TBitmap* Picture, bool Transparent) {
-  if (Picture->Empty()) return;
-  if (Transparent) {
-    DrawTransparentPart(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), Picture,
-                        0, 0, SkinKeyColor);
-  } else {
-    BitBlt(DC, Target.left, Target.top, Picture->Width(), Picture->Height(), DCOf(Picture), 0, 0,
-           SRCCOPY);
-  }
+// Composition tags of the faces drawn here.
+constexpr std::uint32_t kNineSliceRecipe = 0x4E494E45;  // 'NINE'
+constexpr std::uint32_t kTileRecipe = 0x54494C45;       // 'TILE'
+constexpr std::uint32_t kStretchRecipe = 0x53545243;    // 'STRC'
+
+// The key of a face composed from Part of Image at Target's size.
+TFaceKey FaceKey(std::uint32_t Recipe, TBitmap* Image, const RECT& Part, const RECT& Target,
+                 bool Transparent) {
+  TFaceKey key;
+  key.Source = PixelFingerprint(Image, Part);
+  key.Recipe = Recipe;
+  key.Width = Width(Target);
+  key.Height = Height(Target);
+  if (Transparent) key.Key = SkinKeyColor;
+  return key;
 }
 
 }  // namespace
@@ -138,8 +147,11 @@ std::unique_ptr<TBitmap> GetHMap(const RECT& Target, TBitmap* Image, const RECT&
 void DrawRect2(HDC DC, const RECT& Target, TBitmap* Image, const RECT& Margins, int Frame,
                int FrameCount, bool Transparent, bool Tile, bool Stacked) {
   if (Inverted(Target) || !HasPixels(Image)) return;
-  const auto picture = GetHMap(Target, Image, Margins, Frame, FrameCount, Tile, Stacked);
-  Present(DC, Target, picture.get(), Transparent);
+  TFaceKey key = FaceKey(kNineSliceRecipe, Image, GetFrameRect(Image, Frame, FrameCount, Stacked),
+                         Target, Transparent);
+  key.Params = {Margins.left, Margins.top, Margins.right, Margins.bottom, Tile ? 1 : 0};
+  DrawFace(DC, Target.left, Target.top, key,
+           [&] { return GetHMap(Target, Image, Margins, Frame, FrameCount, Tile, Stacked); });
 }
 
 void DrawBorder(HDC DC, const RECT& Target, TBitmap* Image, const RECT& Margins, int Frame,
@@ -179,25 +191,27 @@ void DrawBGbmp(TCanvas* Canvas, const RECT& Target, TBitmap* Image, const RECT& 
 void DrawRectTile(TCanvas* Canvas, const RECT& Target, TBitmap* Image, const RECT& Margins,
                   int Frame, int FrameCount, bool Transparent, bool Stacked) {
   if (Inverted(Target) || !Canvas || !HasPixels(Image)) return;
-  auto picture = NewSurface(Width(Target), Height(Target));
-  if (picture->Empty()) return;
-  const int W = picture->Width(), H = picture->Height();
   const RECT f = GetFrameRect(Image, Frame, FrameCount, Stacked);
   const int l = Max(Margins.left, 0), r = Max(Margins.right, 0);
-  const HDC dst = DCOf(picture.get());
-  const HDC src = DCOf(Image);
-
-  Stretch(dst, RECT{0, 0, l, H}, src, RECT{f.left, f.top, f.left + l, f.bottom});
-  // The middle repeats at its own width; a frame with no middle left has nothing to repeat.
-  const int s = Width(f) - l - r;
-  if (s > 0) {
-    for (int m = l; m < W - r; m += s) {
-      Stretch(dst, RECT{m, 0, m + s, H}, src, RECT{f.left + l, f.top, f.left + l + s, f.bottom});
+  TFaceKey key = FaceKey(kTileRecipe, Image, f, Target, Transparent);
+  key.Params = {l, r};
+  DrawFace(Canvas->Handle(), Target.left, Target.top, key, [&] {
+    auto picture = NewSurface(Width(Target), Height(Target));
+    if (picture->Empty()) return picture;
+    const int W = picture->Width(), H = picture->Height();
+    const HDC dst = DCOf(picture.get());
+    const HDC src = DCOf(Image);
+    Stretch(dst, RECT{0, 0, l, H}, src, RECT{f.left, f.top, f.left + l, f.bottom});
+    // The middle repeats at its own width; a frame with no middle left has nothing to repeat.
+    const int s = Width(f) - l - r;
+    if (s > 0) {
+      for (int m = l; m < W - r; m += s) {
+        Stretch(dst, RECT{m, 0, m + s, H}, src, RECT{f.left + l, f.top, f.left + l + s, f.bottom});
+      }
     }
-  }
-  Stretch(dst, RECT{W - r, 0, W, H}, src, RECT{f.right - r, f.top, f.right, f.bottom});
-
-  Present(Canvas->Handle(), Target, picture.get(), Transparent);
+    Stretch(dst, RECT{W - r, 0, W, H}, src, RECT{f.right - r, f.top, f.right, f.bottom});
+    return picture;
+  });
 }
 
 void DrawRectH(HDC DC, const RECT& Target, TBitmap* Image, const RECT& Margins, int Frame,
@@ -262,10 +276,11 @@ void DrawRect1(HDC DC, const RECT& Target, TBitmap* Image, int Frame, int FrameC
     Stretch(DC, Target, DCOf(Image), f);
     return;
   }
-  auto picture = NewSurface(Width(Target), Height(Target));
-  if (picture->Empty()) return;
-  Stretch(DCOf(picture.get()), RECT{0, 0, picture->Width(), picture->Height()}, DCOf(Image), f);
-  Present(DC, Target, picture.get(), true);
+  DrawFace(DC, Target.left, Target.top, FaceKey(kStretchRecipe, Image, f, Target, true), [&] {
+    auto picture = NewSurface(Width(Target), Height(Target));
+    Stretch(DCOf(picture.get()), RECT{0, 0, picture->Width(), picture->Height()}, DCOf(Image), f);
+    return picture;
+  });
 }
 
 void DrawRect3(HDC DC, const RECT& Target, TBitmap* Image, int Frame, int FrameCount,

@@ -1,5 +1,6 @@
 // Hands the drawing primitives to the skin loader's seam when the program starts.
 #include "SkinDraw.h"
+#include "SkinFaces.h"
 #include "SkinLoadPainter.h"
 
 namespace {
@@ -9,7 +10,11 @@ void NineSlice(HDC DC, const RECT& Target, TBitmap* Image, const RECT& Margins, 
   DrawRect2(DC, Target, Image, Margins, Frame, FrameCount, Transparent, false, false);
 }
 
-constexpr TSkinLoadPainter Painter{&NineSlice, &DrawRect3};
+void PicturesFreed() {
+  SkinFaces().Clear();
+}
+
+constexpr TSkinLoadPainter Painter{&NineSlice, &DrawRect3, &PicturesFreed};
 
 struct TRegistrar {
   TRegistrar() { SetSkinLoadPainter(&Painter); }

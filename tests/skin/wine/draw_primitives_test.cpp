@@ -434,7 +434,7 @@ std::unique_ptr<TBitmap> KeyChecker() {
   return b;
 }
 
-// Keyed drawing on the NT family (MaskBlt) and on older systems (three raster operations).
+// Keyed drawing, whichever platform family the system reports.
 class DrawTranmapTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {

@@ -393,6 +393,51 @@ TEST_F(TabSkinTest, ClickAndCtrlTabShowTheChosenPage) {
   expectShown(2);
 }
 
+// Another vendor's page control that draws its own tabs from two bitmaps it publishes.
+class TVendorPages : public TWinControl {
+  VODED_DECLARE_CLASS(TVendorPages, TWinControl)
+ public:
+  explicit TVendorPages(TComponent* AOwner)
+      : TWinControl(AOwner),
+        FNormal(std::make_unique<TBitmap>()),
+        FActive(std::make_unique<TBitmap>()) {}
+  TBitmap* TabBackGround() const { return FNormal.get(); }
+  void SetTabBackGround(TBitmap* Value) { FNormal->Assign(Value); }
+  TBitmap* TabBackGroundActive() const { return FActive.get(); }
+  void SetTabBackGroundActive(TBitmap* Value) { FActive->Assign(Value); }
+
+ private:
+  std::unique_ptr<TBitmap> FNormal, FActive;
+};
+
+// Named "advpagecontrol" in the Skin3rd list, it is handed frames 1 and 2 of [Tabs] as 100 x 21
+// bitmaps through discovery, and both are emptied when the form is unskinned.
+TEST_F(TabSkinTest, VendorPageControlIsHandedTheTabFrames) {
+  auto* vendor = Make<TVendorPages>(200, 100);
+  data->Skin3rd()->Add("TVendorPages=advpagecontrol");
+  TVuvAdidForm formSkin(form.get());
+  formSkin.FSkinData = data.get();
+  formSkin.FForm = form.get();
+  formSkin.FHandle = form->Handle();
+  formSkin.InitControls(form.get());
+  auto* skin = dynamic_cast<TSkinAdvPage*>(formSkin.Lookupcontrol(vendor->Handle()));
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->FPageStyle, 4);
+  for (const auto& [bitmap, frame] :
+       {std::pair{vendor->TabBackGround(), 1}, std::pair{vendor->TabBackGroundActive(), 2}}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(bitmap->Width(), 100);
+    ASSERT_EQ(bitmap->Height(), 21);
+    HDC dc = bitmap->Canvas()->Handle();
+    for (const POINT at : {POINT{0, 0}, POINT{50, 10}, POINT{99, 20}}) {
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), TabFrame(frame)) << at.x << "," << at.y;
+    }
+  }
+  formSkin.DeleteControls();
+  EXPECT_TRUE(vendor->TabBackGround()->Empty());
+  EXPECT_TRUE(vendor->TabBackGroundActive()->Empty());
+}
+
 // Unskinned at run time, each kind gives the control its own procedures and look back and
 // keeps no GDI objects; the page control's scroll arrows get their own procedure back too.
 TEST_F(TabSkinTest, UnskinnedAtRunTimeTheSystemLookComesBack) {
@@ -431,3 +476,8 @@ TEST_F(TabSkinTest, UnskinnedAtRunTimeTheSystemLookComesBack) {
 }
 
 }  // namespace
+
+VODED_BEGIN_CLASS(TVendorPages)
+    .Property("TabBackGround", &TVendorPages::TabBackGround, &TVendorPages::SetTabBackGround)
+    .Property("TabBackGroundActive", &TVendorPages::TabBackGroundActive,
+              &TVendorPages::SetTabBackGroundActive) VODED_END_CLASS
