@@ -262,8 +262,11 @@ void ExpectNothingDrawnOutside() {
     const int w = wr.right - wr.left;
     EXPECT_LE(form->FCaptionRect.right, w) << form->FHandle;
     EXPECT_GE(form->FCaptionRect.left, 0) << form->FHandle;
-    for (auto& b : form->FSysButtons)
-      if (b->FVisible) EXPECT_LE(b->FRect.right, w) << form->FHandle;
+    for (auto& b : form->FSysButtons) {
+      if (b->FVisible) {
+        EXPECT_LE(b->FRect.right, w) << form->FHandle;
+      }
+    }
   }
 }
 
