@@ -92,14 +92,11 @@ int THeaderSection::Left() const {
 // ---------------------------------------------------------------------------------------------
 // THeaderSections
 
-THeaderSections::THeaderSections(THeaderControl* Header)
-    : TOwnedCollection(Header, THeaderSection::StaticClass()), FHeader(Header) {}
-
 void THeaderSections::Update(TCollectionItem* Item) {
   if (Item)
-    FHeader->UpdateSection(Item->Index());
+    Header()->UpdateSection(Item->Index());
   else
-    FHeader->UpdateSections();
+    Header()->UpdateSections();
 }
 
 // ---------------------------------------------------------------------------------------------

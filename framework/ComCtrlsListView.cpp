@@ -106,14 +106,11 @@ void TListColumn::SetAlignment(TAlignment Value) {
   Changed(false);
 }
 
-TListColumns::TListColumns(TCustomListView* ListView)
-    : TOwnedCollection(ListView, TListColumn::StaticClass()), FListView(ListView) {}
-
 void TListColumns::Update(TCollectionItem* Item) {
   if (Item)
-    FListView->UpdateColumn(Item->Index());
+    ListView()->UpdateColumn(Item->Index());
   else
-    FListView->UpdateColumns();
+    ListView()->UpdateColumns();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,8 +272,7 @@ void TListItems::EndUpdate() {
 }
 
 void TListItems::DefineProperties(TFiler* Filer) {
-  Filer->DefineProperty("Rows", MakeMethod<&TListItems::ReadRows>(this),
-                        MakeMethod<&TListItems::WriteRows>(this), !FItems.empty());
+  Filer->DefineProperty("Rows", MakeMethod<&TListItems::ReadRows>(this));
 }
 
 void TListItems::ReadRows(TReader* Reader) {
@@ -303,18 +299,6 @@ void TListItems::ReadRows(TReader* Reader) {
     Reader->ReadListEnd();
   }
   Reader->ReadListEnd();
-}
-
-void TListItems::WriteRows(TWriter* Writer) {
-  Writer->WriteListBegin();
-  for (const auto& item : FItems) {
-    Writer->WriteListBegin();
-    Writer->WriteString(item->FCaption);
-    for (int i = 0; i < item->FSubItems->Count(); ++i) Writer->WriteString(item->FSubItems->Get(i));
-    if (item->FImageIndex >= 0) Writer->WriteInteger(item->FImageIndex);
-    Writer->WriteListEnd();
-  }
-  Writer->WriteListEnd();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,11 +61,8 @@ void TStatusPanel::SetBiDiMode(TBiDiMode Value) {
   Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TCustomStatusBar* Bar)
-    : TOwnedCollection(Bar, TStatusPanel::StaticClass()), FBar(Bar) {}
-
 void TStatusPanels::Update(TCollectionItem*) {
-  FBar->UpdatePanels();
+  Control()->UpdatePanels();
 }
 
 TCustomStatusBar::TCustomStatusBar(TComponent* AOwner)

@@ -492,8 +492,6 @@ ATOM ControlAtom();
 const String& ControlAtomString();
 // The control whose window this is, or nullptr (also for 0 and for other modules' windows).
 TWinControl* FindControl(HWND Handle);
-// FindControl, else the nearest ancestor window that has one.
-TWinControl* FindVCLWindow(POINT Pos);
 TCustomForm* GetParentForm(TControl* Control);
 // The control the mouse is over (set by mouse moves; cleared on leaving). Moving the mark
 // sends CM_MOUSELEAVE to the old control and CM_MOUSEENTER to the new one.

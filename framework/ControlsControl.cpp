@@ -585,9 +585,3 @@ TWinControl* FindControl(HWND Handle) {
   if (pid != GetCurrentProcessId()) return nullptr;
   return static_cast<TWinControl*>(GetPropA(Handle, MAKEINTATOM(ControlAtom())));
 }
-
-TWinControl* FindVCLWindow(POINT Pos) {
-  for (HWND w = WindowFromPoint(Pos); w; w = GetParent(w))
-    if (TWinControl* c = FindControl(w)) return c;
-  return nullptr;
-}

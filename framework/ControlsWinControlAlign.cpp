@@ -56,6 +56,8 @@ void TWinControl::AlignControls(TControl* AControl, RECT& Rect) {
 }
 
 void TWinControl::AlignSibling(TControl* Control, RECT& Rect) {
+  const TAlign align = Control->Align();
+  if (align == alNone || align == alCustom) return;
   int ml = 0, mt = 0, mr = 0, mb = 0;
   if (Control->AlignWithMargins()) {
     ml = Control->Margins()->Left();
@@ -64,41 +66,28 @@ void TWinControl::AlignSibling(TControl* Control, RECT& Rect) {
     mb = Control->Margins()->Bottom();
   }
   int w = Control->Width(), h = Control->Height();
-  int rw = Rect.right - Rect.left, rh = Rect.bottom - Rect.top;
-  int x = Control->Left(), y = Control->Top();
-  switch (Control->Align()) {
+  int x = Rect.left + ml, y = Rect.top + mt;
+  // Top, bottom and client controls take the free width; left, right and client ones the free
+  // height. Each but the client control then gives up its side of Rect.
+  if (align != alLeft && align != alRight) w = Rect.right - Rect.left - ml - mr;
+  if (align != alTop && align != alBottom) h = Rect.bottom - Rect.top - mt - mb;
+  switch (align) {
     case alTop:
-      x = Rect.left + ml;
-      y = Rect.top + mt;
-      w = rw - ml - mr;
       Rect.top += h + mt + mb;
       break;
     case alBottom:
-      x = Rect.left + ml;
       y = Rect.bottom - h - mb;
-      w = rw - ml - mr;
       Rect.bottom -= h + mt + mb;
       break;
     case alLeft:
-      x = Rect.left + ml;
-      y = Rect.top + mt;
-      h = rh - mt - mb;
       Rect.left += w + ml + mr;
       break;
     case alRight:
       x = Rect.right - w - mr;
-      y = Rect.top + mt;
-      h = rh - mt - mb;
       Rect.right -= w + ml + mr;
       break;
-    case alClient:
-      x = Rect.left + ml;
-      y = Rect.top + mt;
-      w = rw - ml - mr;
-      h = rh - mt - mb;
-      break;
     default:
-      return;
+      break;
   }
   Control->SetBounds(x, y, std::max(w, 0), std::max(h, 0));
 }

@@ -12,7 +12,6 @@
 
 class TFiler;
 class TReader;
-class TWriter;
 class TStream;
 class TComponent;
 
@@ -139,7 +138,6 @@ class TStrings : public TPersistent {
 
  private:
   void ReadData(TReader* Reader);
-  void WriteData(TWriter* Writer);
   int FUpdateCount = 0;
   char FNameValueSeparator = '=';
 };
@@ -319,7 +317,6 @@ class TFileStream : public TStream {
 // Filers: how components stream properties they do not publish.
 
 using TReaderProc = TDelegate<void(TReader* Reader)>;
-using TWriterProc = TDelegate<void(TWriter* Writer)>;
 using TStreamProc = TDelegate<void(TStream* Stream)>;
 
 VODED_ENUM(TValueType, vaNull, vaList, vaInteger, vaExtended, vaString, vaWString, vaIdent, vaFalse,
@@ -329,9 +326,10 @@ class TFiler : public TObject {
   VODED_DECLARE_CLASS(TFiler, TObject)
 
  public:
-  // Read from or written by the component's own procedures; HasData says whether to write.
-  virtual void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                              bool HasData) = 0;
+  // Values read by the component's own procedure (form descriptions are only read).
+  virtual void DefineProperty(const String& Name, TReaderProc ReadData) = 0;
+  // Binary data, read and written by the component's own procedures; HasData says whether to
+  // write.
   virtual void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
                                     bool HasData) = 0;
   TComponent* Root() const { return FRoot; }
@@ -361,20 +359,6 @@ class TReader : public TFiler {
   virtual String ReadIdent() = 0;
   // Skips one value of any type.
   virtual void SkipValue() = 0;
-};
-
-class TWriter : public TFiler {
-  VODED_DECLARE_CLASS(TWriter, TFiler)
-
- public:
-  virtual void WriteListBegin() = 0;
-  virtual void WriteListEnd() = 0;
-  virtual void WriteInteger(int64_t Value) = 0;
-  virtual void WriteFloat(double Value) = 0;
-  virtual void WriteBoolean(bool Value) = 0;
-  virtual void WriteString(const String& Value) = 0;
-  virtual void WriteWideString(const WideString& Value) = 0;
-  virtual void WriteIdent(const String& Value) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -551,10 +535,3 @@ void UnRegisterClass(TClass AClass);
 // nullptr for an unregistered name; FindClass raises EClassNotFound instead.
 TClass GetClass(const String& ClassName);
 TClass FindClass(const String& ClassName);
-
-template <class T>
-void FreeAndNil(T*& Object) {
-  T* tmp = Object;
-  Object = nullptr;
-  delete tmp;
-}

@@ -7,7 +7,6 @@
 VODED_CLASS(TPersistent)
 VODED_CLASS(TFiler)
 VODED_CLASS(TReader)
-VODED_CLASS(TWriter)
 
 void TPersistent::Assign(TPersistent* Source) {
   if (!Source) throw EConvertError("Cannot assign a nil to a " + ClassName());

@@ -342,8 +342,7 @@ void TStrings::Assign(TPersistent* Source) {
 }
 
 void TStrings::DefineProperties(TFiler* Filer) {
-  Filer->DefineProperty("Strings", MakeMethod<&TStrings::ReadData>(this),
-                        MakeMethod<&TStrings::WriteData>(this), Count() > 0);
+  Filer->DefineProperty("Strings", MakeMethod<&TStrings::ReadData>(this));
 }
 
 void TStrings::ReadData(TReader* Reader) {
@@ -353,12 +352,6 @@ void TStrings::ReadData(TReader* Reader) {
   while (!Reader->EndOfList()) Add(Reader->ReadString());
   Reader->ReadListEnd();
   EndUpdate();
-}
-
-void TStrings::WriteData(TWriter* Writer) {
-  Writer->WriteListBegin();
-  for (int i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
-  Writer->WriteListEnd();
 }
 
 // ---------------------------------------------------------------------------------------------

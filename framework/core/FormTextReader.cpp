@@ -21,7 +21,7 @@ class PropertyFiler : public TReader {
 
   bool Matched() const { return matched_; }
 
-  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) override {
+  void DefineProperty(const String& Name, TReaderProc ReadData) override {
     if (matched_ || !SameText(Name, name_) || !ReadData) return;
     matched_ = true;
     ReadData(this);

@@ -75,9 +75,6 @@ constexpr TColor clDefault = 0x20000000;
 constexpr bool IsSystemColor(TColor Color) {
   return (Color & clSystemColor) == clSystemColor;
 }
-constexpr TColor RGBColor(std::uint8_t R, std::uint8_t G, std::uint8_t B) {
-  return R | G << 8 | B << 16;
-}
 
 // Colour identifiers ("clBtnFace"); case-insensitive when reading.
 bool ColorToIdent(std::int64_t Color, String& Ident);

@@ -96,11 +96,6 @@ int StrToInt(const String& S) {
   return v;
 }
 
-int StrToIntDef(const String& S, int Default) {
-  int v;
-  return TryStrToInt(S, v) ? v : Default;
-}
-
 String UpperCase(const String& S) {
   String r = S;
   for (char& c : r)

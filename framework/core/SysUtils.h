@@ -67,7 +67,6 @@ String IntToStr(int64_t Value);
 String IntToHex(uint64_t Value, int Digits);
 // Decimal, or hexadecimal with a "$" or "0x" prefix; raises EConvertError on anything else.
 int StrToInt(const String& S);
-int StrToIntDef(const String& S, int Default);
 bool TryStrToInt(const String& S, int& Value);
 bool TryStrToInt64(const String& S, int64_t& Value);
 String UpperCase(const String& S);

@@ -42,10 +42,6 @@ bool SetOrdProp(TObject* Instance, const String& PropName, int64_t Value) {
   return true;
 }
 
-String GetEnumName(const TTypeInfo* TypeInfo, int64_t Value) {
-  return TypeInfo ? TypeInfo->EnumName(Value) : String();
-}
-
 int GetEnumValue(const TTypeInfo* TypeInfo, const String& Name) {
   return TypeInfo ? TypeInfo->EnumValue(Name) : -1;
 }
@@ -155,18 +151,6 @@ bool SetWideStrProp(TObject* Instance, const String& PropName, const WideString&
     return true;
   }
   return false;
-}
-
-double GetFloatProp(TObject* Instance, const String& PropName) {
-  const TPropInfo* p = Find(Instance, PropName);
-  return p && p->GetFloat ? p->GetFloat(Instance) : 0.0;
-}
-
-bool SetFloatProp(TObject* Instance, const String& PropName, double Value) {
-  const TPropInfo* p = Find(Instance, PropName);
-  if (!p || !p->SetFloat) return false;
-  p->SetFloat(Instance, Value);
-  return true;
 }
 
 TObject* GetObjectProp(TObject* Instance, const String& PropName, TClass MinClass) {

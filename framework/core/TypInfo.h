@@ -35,9 +35,6 @@ bool SetStrProp(TObject* Instance, const String& PropName, const String& Value);
 WideString GetWideStrProp(TObject* Instance, const String& PropName);
 bool SetWideStrProp(TObject* Instance, const String& PropName, const WideString& Value);
 
-double GetFloatProp(TObject* Instance, const String& PropName);
-bool SetFloatProp(TObject* Instance, const String& PropName, double Value);
-
 // The object held, provided it is of MinClass (when given); nullptr otherwise.
 TObject* GetObjectProp(TObject* Instance, const String& PropName, TClass MinClass = nullptr);
 // Refused (false) when Value is not of the property's class.
@@ -53,7 +50,6 @@ String GetPropValue(TObject* Instance, const String& PropName);
 // Returns false for absent names and for kinds that have no text form.
 bool SetPropValue(TObject* Instance, const String& PropName, const String& Value);
 
-String GetEnumName(const TTypeInfo* TypeInfo, int64_t Value);
 int GetEnumValue(const TTypeInfo* TypeInfo, const String& Name);
 String SetToString(const TTypeInfo* SetType, uint64_t Value, bool Brackets = true);
 // Raises EPropertyError for an unknown member.

@@ -176,6 +176,9 @@ void TWMediaPlayer::Dispatch(TMessage& Message) {
     case WM_LBUTTONUP:
       WMLButtonUp(Message);
       return;
+    case WM_CANCELMODE:
+      WMCancelMode(Message);
+      return;
     default:
       TCustomPanel::Dispatch(Message);
   }
@@ -189,16 +192,20 @@ void TWMediaPlayer::WMLButtonDown(TMessage& Message) {
   const std::shared_ptr<bool> alive = FAlive;
   if (FMediaPlayer) FMediaPlayer->Perform(Message.Msg, Message.WParam, Message.LParam);
   if (!*alive) return;
-  ReleaseCapture();
+  // The player took the mouse for its press; the panel takes it back, so that the release
+  // comes here wherever it happens and the press always ends.
+  if (HandleAllocated()) SetCapture(Handle());
   FPressedButton = FindButton(x);
   Invalidate();
 }
 
 void TWMediaPlayer::WMLButtonUp(TMessage& Message) {
   const int x = LOWORD(Message.LParam);
+  const int y = static_cast<short>(HIWORD(Message.LParam));
   FMouseDown = false;
   TCustomPanel::Dispatch(Message);
-  const std::uint8_t hit = FindButton(x);
+  std::uint8_t hit = FindButton(x);
+  if (y < 0 || y >= Height()) hit = FHitButton = MPNoButton;  // released off the panel
   const std::shared_ptr<bool> alive = FAlive;
   if (FMediaPlayer) {
     if (hit == FPressedButton)
@@ -210,6 +217,19 @@ void TWMediaPlayer::WMLButtonUp(TMessage& Message) {
   if (!*alive) return;
   FPressedButton = hit;
   Invalidate();
+}
+
+// The system takes the mouse away (a window comes up, the user switches away): the press
+// ends without a click, on the panel and in the player.
+void TWMediaPlayer::WMCancelMode(TMessage& Message) {
+  TCustomPanel::Dispatch(Message);
+  if (!FMouseDown) return;
+  FMouseDown = false;
+  FPressedButton = MPNoButton;
+  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  const std::shared_ptr<bool> alive = FAlive;
+  if (FMediaPlayer) FMediaPlayer->Perform(WM_CANCELMODE, 0, 0);
+  if (*alive) Invalidate();
 }
 
 // --- TSkinMP ---------------------------------------------------------------------------------
@@ -245,6 +265,10 @@ void TSkinMP::AfterProc(TMessage& Message) {
     default:
       TSkinControl::AfterProc(Message);
   }
+}
+
+void TSkinMP::SkinChange() {
+  if (FPlayer) FPlayer->Invalidate();
 }
 
 void TSkinMP::Unsubclass() {

@@ -62,6 +62,7 @@ class TWMediaPlayer : public TCustomPanel {
   void Dispatch(TMessage& Message) override;
   void WMLButtonDown(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
+  void WMCancelMode(TMessage& Message);
 
  private:
   // Re-reads the player's three button sets; the number of visible buttons.
@@ -82,6 +83,8 @@ class TSkinMP : public TSkinControl {
             bool ChangeColor) override;
   void Unsubclass() override;
   void AfterProc(TMessage& Message) override;
+  // The panel is painted anew from the changed skin.
+  void SkinChange() override;
 
   TWMediaPlayer* FPlayer = nullptr;
 

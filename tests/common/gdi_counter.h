@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace voded::test {
@@ -82,6 +83,16 @@ class GdiLeakScope {
 
  private:
   GdiTally start_;
+};
+
+// A fixture whose every test must give back every GDI object and DC it made.
+class GdiLeakTest : public ::testing::Test {
+ protected:
+  void SetUp() override { scope_.emplace(); }
+  void TearDown() override { EXPECT_TRUE(scope_->NothingGrew()); }
+
+ private:
+  std::optional<GdiLeakScope> scope_;
 };
 
 }  // namespace voded::test

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace voded::test {
 
@@ -64,5 +65,16 @@ class MemoryDib {
   HGDIOBJ old_ = nullptr;
   std::uint32_t* bits_ = nullptr;
 };
+
+// The client area of `wnd` printed into a DIB of its size filled with `background` first, so
+// what the window leaves unpainted shows as that colour.
+inline std::unique_ptr<MemoryDib> PrintedClient(HWND wnd, COLORREF background) {
+  RECT r{};
+  GetClientRect(wnd, &r);
+  auto dib = std::make_unique<MemoryDib>(r.right, r.bottom);
+  dib->Fill(background);
+  dib->PrintClient(wnd);
+  return dib;
+}
 
 }  // namespace voded::test

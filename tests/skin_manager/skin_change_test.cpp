@@ -2,6 +2,7 @@
 // sees it: the component's update request, the manager's update on its timer, then the event.
 // What the frame shows afterwards is read from the new skin's own pieces.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,29 @@ TEST_F(ManagerTest, ANewSkinReachesTheToolBarThroughTheUpdate) {
   data->OnSkinChanged = nullptr;
 }
 
-// The update repaints the form and its skinned controls without moving the focus.
-TEST_F(ManagerTest, ANewSkinLeavesTheFocusWhereItWas) {
+// OtherFrameSkin with a track bar thumb of five solid frames (the skin draws the second).
+skintest::TTestSkin ThumbSkin() {
+  skintest::TTestSkin skin = OtherFrameSkin();
+  skin.Ini += "[Trackbar.ThumbHorz]\r\nImage=thumb.bmp\r\nFrame=5\r\n";
+  skin.Files["thumb.bmp"] = skintest::StripBmp(40, 14, 5);
+  return skin;
+}
+
+// The pixel the window shows on the screen at the thumb's centre.
+COLORREF ShownThumbCentre(HWND Bar) {
+  RECT thumb{}, client{};
+  SendMessageA(Bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  GetClientRect(Bar, &client);
+  voded::test::MemoryDib shown(client.right, client.bottom);
+  HDC dc = GetDC(Bar);
+  BitBlt(shown.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  ReleaseDC(Bar, dc);
+  return shown.At((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+}
+
+// The update repaints the form and its skinned controls without moving the focus: the track
+// bar shows the new skin's thumb while the edit keeps the focus.
+TEST_F(ManagerTest, ANewSkinRepaintsTheControlsAndLeavesTheFocusWhereItWas) {
   TSkinData* data = StartSkinData(Holder.get());
   auto form = std::make_unique<TForm>(nullptr);
   form->SetBounds(100, 100, 320, 240);
@@ -162,14 +184,18 @@ TEST_F(ManagerTest, ANewSkinLeavesTheFocusWhereItWas) {
   SetFocus(edit->Handle());
   Pump();
   ASSERT_EQ(GetFocus(), edit->Handle());
+  const COLORREF newThumb = ColorToRGB(skintest::FrameColor(2));
+  ASSERT_NE(ShownThumbCentre(bar->Handle()), newThumb) << "the default skin's thumb differs";
   TEvents events;
   data->OnSkinChanged = MakeMethod<&TEvents::SkinChanged>(&events);
   TMemoryStream package;
-  skintest::SetBytes(&package, OtherFrameSkin().Package());
+  skintest::SetBytes(&package, ThumbSkin().Package());
   data->LoadFromStream(&package);
+  ASSERT_EQ(data->Empty, 0);
   ASSERT_TRUE(PumpUntil([&] { return events.Changed == 1; }));
   Pump();
   EXPECT_EQ(GetFocus(), edit->Handle());
+  EXPECT_EQ(ShownThumbCentre(bar->Handle()), newThumb);
   data->OnSkinChanged = nullptr;
 }
 

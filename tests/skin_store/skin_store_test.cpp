@@ -22,7 +22,7 @@ String Contents(TMemoryStream* Stream) {
 // Collects the raw-byte properties an object defines, as a form writer and reader see them.
 class TBinaryPropertyFiler : public TFiler {
  public:
-  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineProperty(const String&, TReaderProc) override {}
   void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
                             bool HasData) override {
     Props[Name] = {ReadData, WriteData, HasData};

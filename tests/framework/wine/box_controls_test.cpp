@@ -14,21 +14,12 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 #include "memory_dib.h"
+#include "form_test_support.h"
 
 namespace {
 
-std::unique_ptr<TForm> FormFrom(const char* Text) {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->ReadFormText(Text);
-  form->HandleNeeded();
-  return form;
-}
-
-std::string WindowClass(HWND Window) {
-  char name[64] = {};
-  GetClassNameA(Window, name, sizeof name);
-  return name;
-}
+using voded::test::FormFrom;
+using voded::test::WindowClass;
 
 TEST(BoxControls, GroupBoxIsTheSystemGroupBoxAndHoldsControls) {
   auto form = FormFrom(R"(object F: TForm

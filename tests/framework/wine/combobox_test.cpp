@@ -12,15 +12,11 @@
 #include "Forms.h"
 #include "MessageRecorder.h"
 #include "StdCtrls.h"
+#include "form_test_support.h"
 
 namespace {
 
-std::unique_ptr<TForm> HostForm() {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, 300, 200);
-  form->HandleNeeded();
-  return form;
-}
+using voded::test::HostForm;
 
 std::string ItemText(HWND Combo, int Index) {
   char text[64] = {};

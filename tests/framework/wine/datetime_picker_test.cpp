@@ -9,15 +9,11 @@
 #include "ComCtrls.h"
 #include "FormText.h"
 #include "Forms.h"
+#include "form_test_support.h"
 
 namespace {
 
-std::unique_ptr<TForm> HostForm() {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->SetBounds(0, 0, 300, 200);
-  form->HandleNeeded();
-  return form;
-}
+using voded::test::HostForm;
 
 TEST(DateTimePicker, ModesBecomeTheSystemStyles) {
   struct TCase {

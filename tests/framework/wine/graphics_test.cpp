@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <optional>
 #include <vector>
 
 #include "Graphics.h"
 #include "gdi_counter.h"
+#include "letter_pictures.h"
 #include "memory_dib.h"
 
-namespace {
+using namespace letterpic;
 
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+namespace {
 
 // A memory DIB filled with one colour, that reads back as a picture of letters.
 class TTarget : public voded::test::MemoryDib {
@@ -25,43 +20,13 @@ class TTarget : public voded::test::MemoryDib {
   TTarget(int Width, int Height, COLORREF Colour) : MemoryDib(Width, Height) { Fill(Colour); }
   HDC DC() const { return Dc(); }
   // The rows as text, one letter per pixel from Legend (colour -> letter), '?' for others.
-  std::vector<std::string> Picture(const std::vector<std::pair<COLORREF, char>>& Legend) const {
-    std::vector<std::string> rows;
-    for (int y = 0; y < Height(); ++y) {
-      std::string row;
-      for (int x = 0; x < Width(); ++x) {
-        char c = '?';
-        for (const auto& [colour, letter] : Legend)
-          if (At(x, y) == colour) c = letter;
-        row += c;
-      }
-      rows.push_back(row);
-    }
-    return rows;
+  std::vector<std::string> Picture(const TLegend& Legend) const {
+    return Letters(Width(), Height(), Legend, [this](int x, int y) { return At(x, y); });
   }
 };
 
-const std::vector<std::pair<COLORREF, char>> kLegend = {
-    {kMagenta, 'm'}, {kGreen, 'g'}, {kRed, 'r'}, {kBlue, 'b'}, {kWhite, 'w'}, {kBlack, 'k'}};
-
 // Every test must give back every GDI object and DC it made.
-class Graphics : public ::testing::Test {
- protected:
-  void SetUp() override { FScope.emplace(); }
-  void TearDown() override { EXPECT_TRUE(FScope->NothingGrew()); }
-
- private:
-  std::optional<voded::test::GdiLeakScope> FScope;
-};
-
-// A bitmap drawn pixel by pixel from rows of letters (see kLegend).
-void Paint(TBitmap& Bitmap, const std::vector<std::string>& Rows) {
-  Bitmap.SetSize(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
-  for (int y = 0; y < static_cast<int>(Rows.size()); ++y)
-    for (int x = 0; x < static_cast<int>(Rows[y].size()); ++x)
-      for (const auto& [colour, letter] : kLegend)
-        if (Rows[y][x] == letter) Bitmap.Canvas()->SetPixel(x, y, static_cast<TColor>(colour));
-}
+using Graphics = voded::test::GdiLeakTest;
 
 std::vector<std::uint8_t> StreamBytes(TMemoryStream& Stream) {
   const auto* p = static_cast<const std::uint8_t*>(Stream.Memory());
@@ -545,7 +510,7 @@ namespace {
 // Collects the "Data" reader and writer a graphic declares for form descriptions.
 struct TDataFiler : TFiler {
   TStreamProc Read, Write;
-  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineProperty(const String&, TReaderProc) override {}
   void DefineBinaryProperty(const String& Name, TStreamProc R, TStreamProc W, bool) override {
     if (Name == "Data") Read = R, Write = W;
   }

@@ -12,12 +12,12 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "message_pump.h"
+#include "form_test_support.h"
 
 namespace {
 
 std::unique_ptr<TForm> HeaderForm() {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->ReadFormText(R"(object F: TForm
+  auto form = voded::test::ShownFormFrom(R"(object F: TForm
   Width = 400
   Height = 200
   object Header1: THeaderControl
@@ -40,7 +40,6 @@ std::unique_ptr<TForm> HeaderForm() {
       end>
   end
 end)");
-  ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
   return form;
 }
 

@@ -5,49 +5,22 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "FormText.h"
 #include "gdi_counter.h"
+#include "letter_pictures.h"
 #include "ImgList.h"
+
+using namespace letterpic;
 
 namespace {
 
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-const std::vector<std::pair<COLORREF, char>> kLegend = {
-    {kMagenta, 'm'}, {kGreen, 'g'}, {kRed, 'r'}, {kBlue, 'b'}, {kWhite, 'w'}, {kBlack, 'k'}};
-
-// Rows of letters, drawn through the framework and read back through a plain DIB copy.
-void Paint(TBitmap& Bitmap, const std::vector<std::string>& Rows) {
-  Bitmap.SetSize(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()));
-  for (int y = 0; y < Bitmap.Height(); ++y)
-    for (int x = 0; x < Bitmap.Width(); ++x)
-      for (const auto& [colour, letter] : kLegend)
-        if (Rows[y][x] == letter) Bitmap.Canvas()->SetPixel(x, y, static_cast<TColor>(colour));
-}
-
-std::vector<std::string> Picture(TBitmap& Bitmap,
-                                 const std::vector<std::pair<COLORREF, char>>& Legend) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < Bitmap.Height(); ++y) {
-    std::string row;
-    for (int x = 0; x < Bitmap.Width(); ++x) {
-      const COLORREF c = static_cast<COLORREF>(Bitmap.Canvas()->Pixels(x, y));
-      char letter = '?';
-      for (const auto& [colour, l] : Legend)
-        if (c == colour) letter = l;
-      row += letter;
-    }
-    rows.push_back(row);
-  }
-  return rows;
+// The bitmap's pixels, read through its canvas, as rows of letters.
+std::vector<std::string> Picture(TBitmap& Bitmap, const TLegend& Legend) {
+  return Letters(Bitmap.Width(), Bitmap.Height(), Legend, [&](int x, int y) {
+    return static_cast<COLORREF>(Bitmap.Canvas()->Pixels(x, y));
+  });
 }
 
 TBitmap* Filled(TBitmap& Target, int W, int H, COLORREF Colour) {
@@ -58,14 +31,7 @@ TBitmap* Filled(TBitmap& Target, int W, int H, COLORREF Colour) {
   return &Target;
 }
 
-class ImageList : public ::testing::Test {
- protected:
-  void SetUp() override { FScope.emplace(); }
-  void TearDown() override { EXPECT_TRUE(FScope->NothingGrew()); }
-
- private:
-  std::optional<voded::test::GdiLeakScope> FScope;
-};
+using ImageList = voded::test::GdiLeakTest;
 
 }  // namespace
 
@@ -178,7 +144,7 @@ TEST_F(ImageList, PicturesComeFromAFormDescription) {
   // Written back, the bytes read into another list give the same pictures.
   struct TCapture : TFiler {
     TStreamProc Write;
-    void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+    void DefineProperty(const String&, TReaderProc) override {}
     void DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc W, bool) override {
       if (Name == "Bitmap") Write = W;
     }

@@ -14,12 +14,12 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "message_pump.h"
+#include "form_test_support.h"
 
 namespace {
 
 std::unique_ptr<TForm> ListForm() {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->ReadFormText(R"(object F: TForm
+  auto form = voded::test::ShownFormFrom(R"(object F: TForm
   Width = 420
   Height = 300
   object List1: TListView
@@ -46,7 +46,6 @@ std::unique_ptr<TForm> ListForm() {
       'Bravo')
   end
 end)");
-  ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(form->Handle());
   return form;
 }

@@ -14,6 +14,7 @@
 #include "ComCtrls.h"
 #include "Forms.h"
 #include "memory_dib.h"
+#include "form_test_support.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ struct TPanelDrawer {
 };
 
 std::unique_ptr<TForm> BarForm() {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->ReadFormText(R"(object F: TForm
+  auto form = voded::test::ShownFormFrom(R"(object F: TForm
   Width = 320
   object StatusBar1: TStatusBar
     Panels = <
@@ -54,8 +54,7 @@ std::unique_ptr<TForm> BarForm() {
     SizeGrip = False
   end
 end)");
-  // The system's bar paints nothing while it is not visible.
-  ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+  // Shown: the system's bar paints nothing while it is not visible.
   return form;
 }
 
@@ -137,8 +136,7 @@ TEST(StatusBarPanels, RequestsForNoPanelAndBarsWithoutHandlerDrawNothing) {
 // Each panel's alignment reaches the system's bar as its text convention says: one tab before
 // the text centres it, two put it at the right; the panel's own Text stays as given.
 TEST(StatusBarPanels, AlignmentReachesTheSystemBar) {
-  auto form = std::make_unique<TForm>(nullptr);
-  form->ReadFormText(R"(object F: TForm
+  auto form = voded::test::ShownFormFrom(R"(object F: TForm
   Width = 420
   object StatusBar1: TStatusBar
     Panels = <
@@ -159,7 +157,6 @@ TEST(StatusBarPanels, AlignmentReachesTheSystemBar) {
     SizeGrip = False
   end
 end)");
-  ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
   auto* bar = dynamic_cast<TStatusBar*>(form->FindComponent("StatusBar1"));
   ASSERT_NE(bar, nullptr);
   auto systemText = [&](int Index) {

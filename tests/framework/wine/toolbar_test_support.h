@@ -98,12 +98,7 @@ struct ToolBarTest : testing::Test {
     return text;
   }
   // The bar printed into a DIB filled with grey first.
-  std::unique_ptr<MemoryDib> Print() {
-    auto dib = std::make_unique<MemoryDib>(bar->Width(), bar->Height());
-    dib->Fill(kGrey);
-    dib->PrintClient(bar->Handle());
-    return dib;
-  }
+  std::unique_ptr<MemoryDib> Print() { return voded::test::PrintedClient(bar->Handle(), kGrey); }
   std::unique_ptr<TForm> form;
   TImageList* images = nullptr;
   TToolBar* bar = nullptr;

@@ -38,7 +38,7 @@ std::string Hex(const std::string& Bytes) {
 // The raw-byte properties an object defines, as a form writer and reader see them.
 class TBinaryPropertyFiler : public TFiler {
  public:
-  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineProperty(const String&, TReaderProc) override {}
   void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
                             bool HasData) override {
     if (Name == "SkinStream") {

@@ -237,20 +237,29 @@ TEST_F(MediaSkinTest, FrameAndGlyphFollowTheButtonsState) {
 
 struct PressCase {
   const char* Name;
-  int Down, Up;  // button columns
+  int Down;  // button column
+  POINT Up;  // where the button comes up, in the panel's coordinates
   bool Click;
+  bool Cancelled = false;  // the system ends the press (WM_CANCELMODE) before any release
 };
 
 // The press always reaches the player; the release only over the button pressed, so that a
-// click is a click of the player's own. Released elsewhere, the player's press is cancelled:
-// it holds no capture and shows no pressed button.
+// click is a click of the player's own. The panel holds the mouse until the release, wherever
+// it happens; released anywhere else, or taken away by the system, the player's press is
+// cancelled: nothing holds the mouse, and neither the player nor the panel shows a button
+// still pressed.
 TEST_F(MediaSkinTest, PressAndReleaseReachThePlayerOnlyOverTheSameButton) {
-  const PressCase cases[] = {
-      {"same button", 1, 1, true},
-      {"released over another", 0, 2, false},
-      {"released over the one before", 2, 1, false},
-  };
   constexpr int w = 33, h = 30;
+  const PressCase cases[] = {
+      {"same button", 1, {w + w / 2, h / 2}, true},
+      {"released over another", 0, {2 * w + w / 2, h / 2}, false},
+      {"released over the one before", 2, {w + w / 2, h / 2}, false},
+      {"released right of the panel", 2, {3 * w + 40, h / 2}, false},
+      {"released left of the panel", 0, {-5, h / 2}, false},
+      {"released below the same button", 1, {w + w / 2, h + 20}, false},
+      {"taken away by the system", 1, {}, false, true},
+  };
+  const TMPBtnType buttons[] = {B::btPlay, B::btStop, B::btEject};
   for (const PressCase& c : cases) {
     SCOPED_TRACE(c.Name);
     events_ = Events{};
@@ -262,7 +271,11 @@ TEST_F(MediaSkinTest, PressAndReleaseReachThePlayerOnlyOverTheSameButton) {
     auto before = Paint(player);
 
     Mouse(panel, WM_LBUTTONDOWN, c.Down * w + w / 2, h / 2);
-    Mouse(panel, WM_LBUTTONUP, c.Up * w + w / 2, h / 2);
+    EXPECT_EQ(GetCapture(), panel) << "the release must come to the panel wherever it happens";
+    if (c.Cancelled)
+      SendMessageA(panel, WM_CANCELMODE, 0, 0);
+    else
+      Mouse(panel, WM_LBUTTONUP, c.Up.x, c.Up.y);
 
     int downs = 0, ups = 0;
     for (const TMsgEntry& e : recorder.Entries) {
@@ -271,7 +284,6 @@ TEST_F(MediaSkinTest, PressAndReleaseReachThePlayerOnlyOverTheSameButton) {
     }
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, c.Click ? 1 : 0);
-    const TMPBtnType buttons[] = {B::btPlay, B::btStop, B::btEject};
     ASSERT_EQ(events_.Clicks.size(), c.Click ? 1u : 0u);
     if (c.Click) {
       EXPECT_EQ(events_.Clicks[0], buttons[c.Down]);
@@ -279,6 +291,7 @@ TEST_F(MediaSkinTest, PressAndReleaseReachThePlayerOnlyOverTheSameButton) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_TRUE(ctltest::SamePixels(*before, *Paint(player)))
         << "the player's own look shows a button still pressed";
+    EXPECT_EQ(Paint(skin->FPlayer)->At(c.Down * w + 1, 1), Frame(1)) << "the panel's look";
     skin->Unsubclass();
     delete skin;
     spy.Restore();
@@ -465,24 +478,35 @@ class TVideoDeck : public TMediaPlayer {
 };
 VODED_CLASS(TVideoDeck)
 
+// A form skin for Host from Data, its controls discovered (as on the form's activation).
+std::unique_ptr<TVuvAdidForm> FormSkinOf(TForm* Host, TSkinData* Data) {
+  auto skin = std::make_unique<TVuvAdidForm>(Host);
+  skin->FSkinData = Data;
+  skin->FForm = Host;
+  skin->FHandle = Host->Handle();
+  skin->InitControls(Host);
+  return skin;
+}
+
+std::unique_ptr<TForm> HostForm() {
+  auto host = std::make_unique<TForm>(nullptr);
+  host->SetBounds(0, 0, 400, 200);
+  host->HandleNeeded();
+  return host;
+}
+
 // On a skinned form a media player gets TSkinMP (by its class, or a Skin3rd line for another
 // class), its panel belongs to the form skin, and discovery run again skins no panel.
 TEST_F(MediaSkinTest, DiscoveryGivesPlayersTheirSkinAndLeavesThePanelsAlone) {
   data->SkinControls = TSkinControlTypes{xcButton, xcPanel};
   data->Skin3rd()->Add("TVideoDeck=mediaplayer");
-  auto host = std::make_unique<TForm>(nullptr);
-  host->SetBounds(0, 0, 400, 200);
-  host->HandleNeeded();
+  auto host = HostForm();
   auto* player = new TMediaPlayer(host.get());
   player->SetParent(host.get());
   auto* deck = new TVideoDeck(host.get());
   deck->SetParent(host.get());
   deck->SetTop(60);
-  auto formSkin = std::make_unique<TVuvAdidForm>(host.get());
-  formSkin->FSkinData = data.get();
-  formSkin->FForm = host.get();
-  formSkin->FHandle = host->Handle();
-  formSkin->InitControls(host.get());
+  auto formSkin = FormSkinOf(host.get(), data.get());
   formSkin->InitControls(host.get());
 
   std::vector<TSkinMP*> skins;
@@ -501,6 +525,28 @@ TEST_F(MediaSkinTest, DiscoveryGivesPlayersTheirSkinAndLeavesThePanelsAlone) {
   }
   formSkin->DeleteControls();
   EXPECT_EQ(formSkin->ComponentCount(), 0) << "unskinning frees the panels";
+  formSkin.reset();
+  host.reset();
+}
+
+// A skin change reaches the panel: it is painted anew from the changed skin.
+TEST_F(MediaSkinTest, SkinChangeRepaintsThePanel) {
+  auto host = HostForm();
+  auto* player = new TMediaPlayer(host.get());
+  player->SetParent(host.get());
+  ShowWindow(host->Handle(), SW_SHOWNOACTIVATE);
+  auto formSkin = FormSkinOf(host.get(), data.get());
+  ASSERT_EQ(formSkin->FControls->Count(), 1);
+  auto* skin = dynamic_cast<TSkinMP*>(static_cast<TSkinControl*>(formSkin->FControls->Get(0)));
+  ASSERT_TRUE(skin && skin->FPlayer);
+  const HWND panel = skin->FPlayer->Handle();
+  UpdateWindow(host->Handle());
+  RECT pending{};
+  ASSERT_FALSE(GetUpdateRect(panel, &pending, FALSE));
+
+  formSkin->SkinChange();
+  EXPECT_TRUE(GetUpdateRect(panel, &pending, FALSE)) << "the panel keeps the old skin's look";
+  formSkin->DeleteControls();
   formSkin.reset();
   host.reset();
 }

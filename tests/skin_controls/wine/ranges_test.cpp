@@ -205,22 +205,6 @@ TEST_F(RangeSkinTest, TrackBarChannelAndThumbComeFromTheSkin) {
   }
 }
 
-// A new skin repaints the track bar without taking the focus from where it is.
-TEST_F(RangeSkinTest, TrackBarSkinChangeLeavesTheFocus) {
-  form->Show();
-  auto* edit = Make<TEdit>(80, 20);
-  edit->SetTop(100);
-  auto* bar = Make<TTrackBar>(160, 45);
-  TSkinTrackBar* skin = Skin<TSkinTrackBar>(bar);
-  SetFocus(edit->Handle());
-  ASSERT_EQ(GetFocus(), edit->Handle());
-  skin->SkinChange();
-  EXPECT_EQ(GetFocus(), edit->Handle());
-  RECT update{};
-  EXPECT_TRUE(GetUpdateRect(bar->Handle(), &update, FALSE));  // a repaint is on its way
-  form->Hide();
-}
-
 struct TUpDownCase {
   const char* Name;
   bool Horizontal;

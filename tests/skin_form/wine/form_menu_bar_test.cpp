@@ -11,10 +11,12 @@
 #include "MessageRecorder.h"
 #include "SkinMessages.h"
 #include "form_skin_fixture.h"
+#include "key_script.h"
 #include "memory_dib.h"
 #include "menu_test_support.h"
 
 using namespace formtest;
+using namespace keytest;
 using voded::test::MemoryDib;
 using namespace menutest;
 
@@ -31,7 +33,7 @@ class FormMenuBar : public TMenuFormTest {
  protected:
   void SetUp() override {
     TMenuFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     View->SetEnabled(false);
     File->OnClick = MakeMethod<&Clicks::OnFile>(&Count);
     Help->OnClick = MakeMethod<&Clicks::OnHelp>(&Count);
@@ -144,27 +146,52 @@ TEST_F(FormMenuBar, MenuLoopMovesBetweenDropDownsAndEnds) {
 TEST_F(FormMenuBar, KeyboardOpensTheEntryOfItsAccelerator) {
   struct Case {
     const char* Name;
-    LPARAM Key;
+    WORD Alt;  // VK_MENU held with Key, or 0
+    WORD Key;
     int Opened;  // -1: nothing opens
   };
-  const Case cases[] = {{"Alt+E", 'e', 1},
-                        {"Alt+F", 'F', 0},
-                        {"F10", 0, 0},
-                        {"Alt+V, disabled", 'v', -1},
-                        {"Alt+Q, no such entry", 'q', -1}};
+  const Case cases[] = {{"Alt+E", VK_MENU, 'E', 1},
+                        {"Alt+F", VK_MENU, 'F', 0},
+                        {"F10", 0, VK_F10, 0},
+                        {"Alt+V, disabled", VK_MENU, 'V', -1},
+                        {"Alt+Q, no such entry", VK_MENU, 'Q', -1}};
+  SetFocus(Handle());
+  Pump();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<POINT> got =
-        TopLeft(RunLoop({}, [&] { SendMessageA(Handle(), WM_SYSCOMMAND, SC_KEYMENU, c.Key); }));
+    std::vector<RECT> opened;
+    const bool ran = KeyScript::Run({
+        {InputHandled,
+         [&] {
+           if (c.Alt)
+             Chord({c.Alt, c.Key});
+           else
+             Chord({c.Key});
+         }},
+        // Settled: the keys were handled (inside a menu loop too) and what they open is up.
+        {[&] { return InputHandled() && (c.Opened < 0 || DropDownScript::OpenMenu()); },
+         [&] {
+           if (HWND menu = DropDownScript::OpenMenu()) {
+             opened.emplace_back();
+             GetWindowRect(menu, &opened.back());
+           }
+           Chord({VK_ESCAPE});
+         }},
+        {[&] { return InputHandled() && !SkinForm->FMenuLoop && !DropDownScript::OpenMenu(); },
+         nullptr},
+    });
+    EXPECT_TRUE(ran) << "the keys' effect never showed, or the bar never let go";
+    const std::vector<POINT> got = TopLeft(opened);
     if (c.Opened < 0) {
       EXPECT_EQ(Show(got), "");
     } else {
-      ASSERT_FALSE(got.empty());
-      POINT at = DropDownAt(Button(c.Opened));
+      ASSERT_EQ(got.size(), 1u);
+      const POINT at = DropDownAt(Button(c.Opened));
       EXPECT_EQ(got.front().x, at.x);
       EXPECT_EQ(got.front().y, at.y);
     }
   }
+  EXPECT_EQ(Count.Help, 0);
 }
 
 TEST_F(FormMenuBar, CommandsArePostedOnceAndDropDownsPostNone) {

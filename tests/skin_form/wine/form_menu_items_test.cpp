@@ -35,7 +35,7 @@ class FormMenuItems : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     Menu = new TMainMenu(Form);
     auto add = [&](TMenuItem* parent, const char* caption) {
       return AddMenuItem(Form, parent, caption);

@@ -24,7 +24,7 @@ class FormMenuPictures : public TSkinnedFormTest {
  protected:
   void SetUp() override {
     TSkinnedFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     Images = new TImageList(Form);
     AddSolidPicture(Images, kPicture);
     Menu = new TMainMenu(Form);

@@ -64,7 +64,7 @@ class FormMenuRebuild : public TMenuFormTest {
  protected:
   void SetUp() override {
     TMenuFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     // File's Open is enabled, with a new caption, each time File opens: every opening changes
     // the main menu.
     Open->SetEnabled(false);

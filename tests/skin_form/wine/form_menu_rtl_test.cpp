@@ -24,7 +24,7 @@ class FormMenuRightToLeft : public TMenuFormTest {
  protected:
   void SetUp() override {
     TMenuFormTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     Open->SetShortCut(scCtrl | 'O');
     Checked = Add(File, "Checked");
     Checked->SetChecked(true);

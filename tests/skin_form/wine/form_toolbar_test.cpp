@@ -138,12 +138,7 @@ class FormToolBar : public TSkinnedFormTest {
     return item;
   }
   // The bar erased and printed into a DIB filled with grey first.
-  std::unique_ptr<MemoryDib> Print() {
-    auto dib = std::make_unique<MemoryDib>(Bar->ClientWidth(), Bar->ClientHeight());
-    dib->Fill(kGrey);
-    dib->PrintClient(Bar->Handle());
-    return dib;
-  }
+  std::unique_ptr<MemoryDib> Print() { return voded::test::PrintedClient(Bar->Handle(), kGrey); }
   static LPARAM Centre(TToolButton* B) {
     const RECT r = B->BoundsRect();
     return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -178,7 +178,7 @@ std::string Show(const std::vector<POINT>& Points) {
 
 void TMenuFormTest::SetUp() {
   TSkinnedFormTest::SetUp();
-  if (IsSkipped()) return;
+  if (HasFatalFailure()) return;
   Menu = new TMainMenu(Form);
   File = Add(Menu->Items(), "&File");
   Open = Add(File, "&Open");
