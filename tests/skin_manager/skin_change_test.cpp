@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Classes.h"
 #include "ComCtrls.h"
 #include "StdCtrls.h"
@@ -144,9 +146,18 @@ TEST_F(ManagerTest, ANewSkinReachesTheToolBarThroughTheUpdate) {
   data->OnSkinChanged = nullptr;
 }
 
-// OtherFrameSkin with a track bar thumb of five solid frames (the skin draws the second).
-skintest::TTestSkin ThumbSkin() {
+// OtherFrameSkin with the face colour Face and a track bar thumb of five solid frames (the
+// skin draws the second). With the face kept from the skin before, the form's colour does not
+// change, so nothing but the control skins' own update repaints the controls.
+skintest::TTestSkin ThumbSkin(TColor Face) {
   skintest::TTestSkin skin = OtherFrameSkin();
+  const COLORREF face = ColorToRGB(Face);
+  const std::string colours = "[Colours]\r\nButtonFace=10 20 30\r\n";
+  const size_t at = skin.Ini.find(colours);
+  skin.Ini.replace(at, colours.size(),
+                   "[Colours]\r\nButtonFace=" + std::to_string(GetRValue(face)) + " " +
+                       std::to_string(GetGValue(face)) + " " + std::to_string(GetBValue(face)) +
+                       "\r\n");
   skin.Ini += "[Trackbar.ThumbHorz]\r\nImage=thumb.bmp\r\nFrame=5\r\n";
   skin.Files["thumb.bmp"] = skintest::StripBmp(40, 14, 5);
   return skin;
@@ -189,11 +200,13 @@ TEST_F(ManagerTest, ANewSkinRepaintsTheControlsAndLeavesTheFocusWhereItWas) {
   TEvents events;
   data->OnSkinChanged = MakeMethod<&TEvents::SkinChanged>(&events);
   TMemoryStream package;
-  skintest::SetBytes(&package, ThumbSkin().Package());
+  const TColor face = data->Colors[csButtonFace];
+  skintest::SetBytes(&package, ThumbSkin(face).Package());
   data->LoadFromStream(&package);
   ASSERT_EQ(data->Empty, 0);
   ASSERT_TRUE(PumpUntil([&] { return events.Changed == 1; }));
   Pump();
+  ASSERT_EQ(ColorToRGB(data->Colors[csButtonFace]), ColorToRGB(face));
   EXPECT_EQ(GetFocus(), edit->Handle());
   EXPECT_EQ(ShownThumbCentre(bar->Handle()), newThumb);
   data->OnSkinChanged = nullptr;

@@ -197,6 +197,23 @@ std::string Describe(const ChainCase& c) {
   return c.Name;
 }
 
+// Who saw the probe, outermost first: the foreign subclass, the skin's step before, the
+// window's own procedure (Own), the skin's step after. A foreign subclass put on before the
+// skin may also sit under the skin's step before.
+::testing::AssertionResult ChainSaw(const TMessageRecorder& Recorder, bool Foreign, bool Skin,
+                                    const char* Own) {
+  std::vector<TMsgEntry> expected;
+  if (Foreign) expected.push_back(Msg("foreign", Probe));
+  if (Skin) expected.push_back(Msg("before", Probe));
+  expected.push_back(Msg(Own, Probe));
+  if (Skin) expected.push_back(Msg("after", Probe));
+  if (Foreign && Skin &&
+      Recorder.Matches(
+          {Msg("before", Probe), Msg("foreign", Probe), Msg(Own, Probe), Msg("after", Probe)}))
+    return ::testing::AssertionSuccess();
+  return Recorder.Matches(expected);
+}
+
 class WindowChainTest : public PipelineTest, public ::testing::WithParamInterface<ChainCase> {};
 
 // After every step a probe still reaches the window, through whoever is attached at the
@@ -228,17 +245,7 @@ TEST_P(WindowChainTest, EveryOrderKeepsTheChainAndRestoresTheProcedure) {
     }
     recorder.Clear();
     EXPECT_EQ(SendMessageA(bare, Probe, 0, 0), 5);
-    std::vector<TMsgEntry> expected;
-    if (foreign) expected.push_back(Msg("foreign", Probe));
-    if (skin) expected.push_back(Msg("before", Probe));
-    expected.push_back(Msg("window", Probe));
-    if (skin) expected.push_back(Msg("after", Probe));
-    // The foreign subclass sits wherever it was put; compare as sets of who saw it in order
-    // only when it is on top of the skin.
-    EXPECT_TRUE(recorder.Matches(expected) ||
-                (foreign && skin &&
-                 recorder.Matches({Msg("before", Probe), Msg("foreign", Probe),
-                                   Msg("window", Probe), Msg("after", Probe)})))
+    EXPECT_TRUE(ChainSaw(recorder, foreign, skin != nullptr, "window"))
         << "after step " << static_cast<int>(step);
   }
   EXPECT_EQ(GetWindowLongPtrA(bare, GWLP_WNDPROC), original);
@@ -280,15 +287,7 @@ TEST_P(ControlChainTest, EveryOrderKeepsTheChainAndRestoresWindowProc) {
     }
     recorder.Clear();
     panel->Perform(Probe, 0, 0);
-    std::vector<TMsgEntry> expected;
-    if (foreign) expected.push_back(Msg("foreign", Probe));
-    if (skin) expected.push_back(Msg("before", Probe));
-    expected.push_back(Msg("control", Probe));
-    if (skin) expected.push_back(Msg("after", Probe));
-    EXPECT_TRUE(recorder.Matches(expected) ||
-                (foreign && skin &&
-                 recorder.Matches({Msg("before", Probe), Msg("foreign", Probe),
-                                   Msg("control", Probe), Msg("after", Probe)})))
+    EXPECT_TRUE(ChainSaw(recorder, foreign != nullptr, skin != nullptr, "control"))
         << "after step " << static_cast<int>(step);
   }
   EXPECT_TRUE(panel->WindowProc == original);

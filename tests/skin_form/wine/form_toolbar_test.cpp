@@ -16,6 +16,7 @@
 #include "memory_dib.h"
 #include "menu_test_support.h"
 #include "message_pump.h"
+#include "toolbar_test_support.h"
 
 using namespace formtest;
 using voded::test::MemoryDib;
@@ -30,7 +31,6 @@ const COLORREF kFrames[5] = {RGB(200, 30, 30), RGB(30, 200, 30), RGB(30, 30, 200
 constexpr COLORREF kBarPicture = RGB(150, 90, 40);
 constexpr COLORREF kItem = RGB(70, 20, 110);
 constexpr COLORREF kGlyph = RGB(250, 40, 200);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kGrey = RGB(90, 90, 90);
 
 void SolidStrip(TBitmap* Strip, int FrameW, int FrameH, const std::vector<COLORREF>& Colours) {
@@ -58,18 +58,6 @@ void PutTestToolbarSkin(TSkinData* Data) {
   item->FrameCount = 5;
   Data->MenuItem = std::move(item);
   Data->SkinControls = TSkinControlTypes{xcMainMenu, xcToolbar, xcPopupMenu};
-}
-
-// A 16 x 16 picture: a magenta (transparent) border around a solid square.
-void AddPicture(TImageList* List, COLORREF Colour) {
-  TBitmap b;
-  b.SetPixelFormat(pf24bit);
-  b.SetSize(16, 16);
-  b.Canvas()->Brush()->SetColor(static_cast<TColor>(kMagenta));
-  b.Canvas()->FillRect(RECT{0, 0, 16, 16});
-  b.Canvas()->Brush()->SetColor(static_cast<TColor>(Colour));
-  b.Canvas()->FillRect(RECT{3, 3, 13, 13});
-  List->AddMasked(&b, static_cast<TColor>(kMagenta));
 }
 
 struct AppDraw {
@@ -106,7 +94,7 @@ class FormToolBar : public TSkinnedFormTest {
     TSkinnedFormTest::SetUp();
     if (HasFatalFailure()) return;
     Images = new TImageList(Form);
-    AddPicture(Images, kGlyph);
+    toolbartest::AddPicture(*Images, kGlyph);
     Bar = new TToolBar(Form);
     Bar->SetParent(Form);
     Bar->SetImages(Images);
