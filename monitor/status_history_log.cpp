@@ -44,8 +44,7 @@ bool AppendLine(const std::string& path, const std::string& line) {
   bytes += line;
   if (FileSeek(file.Get(), 0, FILE_END) < 0) return false;
   DWORD written = 0;
-  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                 nullptr) ||
+  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size()) {
     return false;
   }
@@ -82,8 +81,7 @@ bool AppendStatusHistory(const StatusSnapshot& snapshot, const char* computer) n
     record.time = g_clock.load()();
     record.snapshot = snapshot;
     record.computer = computer != nullptr ? computer : "";
-    const std::string path =
-        HistoryFolder() + HistoryFileName(record.time.year, record.time.month);
+    const std::string path = HistoryFolder() + HistoryFileName(record.time.year, record.time.month);
     if (path.size() > kMaxPathChars) return false;
     return AppendLine(path, FormatHistoryLine(record));
   } catch (...) {

@@ -140,9 +140,8 @@ std::string FormatHistoryTime(const HistoryTime& t) {
 
 bool ParseHistoryTime(std::string_view text, HistoryTime& out) {
   // YYYY-MM-DDTHH:MM:SS+HH:MM
-  if (text.size() != 25 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || (text[19] != '+' && text[19] != '-') ||
-      text[22] != ':') {
+  if (text.size() != 25 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || (text[19] != '+' && text[19] != '-') || text[22] != ':') {
     return false;
   }
   HistoryTime t;

@@ -70,8 +70,12 @@ TEST_F(HistoryLogTest, QuotesTheComputerNameAndLogsOnlyChangesOfStatus) {
   EXPECT_EQ(form_->Caption(), kTitle);
 }
 
-HistoryTime LastOfJanuary() { return {2026, 1, 31, 23, 59, 59, 60}; }
-HistoryTime FirstOfFebruary() { return {2026, 2, 1, 0, 0, 0, 60}; }
+HistoryTime LastOfJanuary() {
+  return {2026, 1, 31, 23, 59, 59, 60};
+}
+HistoryTime FirstOfFebruary() {
+  return {2026, 2, 1, 0, 0, 0, 60};
+}
 
 TEST_F(HistoryLogTest, ANewMonthStartsANewFile) {
   Open();
@@ -95,17 +99,19 @@ TEST_F(HistoryLogTest, ANewMonthStartsANewFile) {
 }
 
 TEST_F(HistoryLogTest, TheRealClockGivesLocalTimeWithItsOffset) {
-  Open();
   SYSTEMTIME before;
   GetLocalTime(&before);
+  // Other window tests log on the real clock too.
+  Forget(HistoryPath(before.wYear, before.wMonth));
+  Open();
   Publish(Snap(kStatusBusy, 0));
   SYSTEMTIME after;
   GetLocalTime(&after);
   TIME_ZONE_INFORMATION zone;
   const DWORD kind = GetTimeZoneInformation(&zone);
-  const LONG bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias
+  const LONG bias = zone.Bias + (kind == TIME_ZONE_ID_DAYLIGHT   ? zone.DaylightBias
                                  : kind == TIME_ZONE_ID_STANDARD ? zone.StandardBias
-                                                                  : 0);
+                                                                 : 0);
   std::string bytes;
   for (const SYSTEMTIME& t : {before, after}) {
     bytes = ReadHistoryBytes(HistoryPath(t.wYear, t.wMonth));
@@ -116,33 +122,37 @@ TEST_F(HistoryLogTest, TheRealClockGivesLocalTimeWithItsOffset) {
   const HistoryTime& t = records[0].time;
   EXPECT_EQ(t.offset_minutes, -bias);
   const int minute_of_day = t.hour * 60 + t.minute;
-  if (t.day == before.wDay) EXPECT_GE(minute_of_day, before.wHour * 60 + before.wMinute);
-  if (t.day == after.wDay) EXPECT_LE(minute_of_day, after.wHour * 60 + after.wMinute);
+  if (t.day == before.wDay) {
+    EXPECT_GE(minute_of_day, before.wHour * 60 + before.wMinute);
+  }
+  if (t.day == after.wDay) {
+    EXPECT_LE(minute_of_day, after.wHour * 60 + after.wMinute);
+  }
   EXPECT_TRUE(t.day == before.wDay || t.day == after.wDay);
   for (const SYSTEMTIME& s : {before, after}) Forget(HistoryPath(s.wYear, s.wMonth));
 }
 
-// The month's file held by another program without sharing, or marked read-only: the title
-// tells once, the window goes on showing changes, and lines resume once the file is free.
+// The month's file held by another program without sharing, or a folder in its place (Wine
+// lets root write a read-only file): the title tells once, the window goes on showing
+// changes, and lines resume once the file can be written.
 TEST_F(HistoryLogTest, AFileThatCannotBeWrittenGivesOneNotice) {
   for (const bool locked : {true, false}) {
-    SCOPED_TRACE(locked ? "locked" : "read-only");
+    SCOPED_TRACE(locked ? "locked" : "a folder in the file's place");
+    link_.snapshot_ = StatusSnapshot();
     SteppingClock::readings = 0;
     ScopedHistoryClock clock(&SteppingClock::Now);
     const std::string path = HistoryPath(2026, 6);
     const std::string before = "time,status,mode,x,y,z,rpm,computer\r\n";
-    {
+    HANDLE holder = INVALID_HANDLE_VALUE;
+    if (locked) {
       FILE* f = std::fopen(path.c_str(), "wb");
       ASSERT_NE(f, nullptr);
       std::fwrite(before.data(), 1, before.size(), f);
       std::fclose(f);
-    }
-    HANDLE holder = INVALID_HANDLE_VALUE;
-    if (locked) {
       holder = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
       ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     } else {
-      ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+      ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
     }
     Open();
     int title_changes = 0;
@@ -158,12 +168,11 @@ TEST_F(HistoryLogTest, AFileThatCannotBeWrittenGivesOneNotice) {
     }
     EXPECT_EQ(title_changes, 1);
     EXPECT_EQ(form_->Caption(), kNoticeTitle);
-    EXPECT_EQ(ReadHistoryBytes(path), before);
-
     if (locked) {
       CloseHandle(holder);
+      EXPECT_EQ(ReadHistoryBytes(path), before);
     } else {
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
     }
     Publish(Snap(kStatusMessage, 5));
     const auto records = ParseHistory(ReadHistoryBytes(path));

@@ -112,8 +112,8 @@ TEST(MonitorWindowSimulator, LogsEachChangeOfStatusWithItsValues) {
   EXPECT_TRUE(PumpUntil([&] { return lines() == 8; }, 60000)) << ReadHistoryBytes(log);
   const std::string expected =
       "time,status,mode,x,y,z,rpm,computer\r\n"
-      "2026-06-15T10:00:00+02:00,idle,CNC,0.00000,0.00000,25.00000,0" + name +
-      "2026-06-15T10:00:01+02:00,busy,CNC,120.00000,60.00000,-2.50000,18000" + name +
+      "2026-06-15T10:00:00+02:00,idle,CNC,0.00000,0.00000,25.00000,0" +
+      name + "2026-06-15T10:00:01+02:00,busy,CNC,120.00000,60.00000,-2.50000,18000" + name +
       "2026-06-15T10:00:02+02:00,error,CNC,120.00000,60.00000,-2.50000,0" + name +
       "2026-06-15T10:00:03+02:00,message,CNC,120.00000,60.00000,-2.50000,0" + name +
       "2026-06-15T10:00:04+02:00,idle,CAM,0.00000,0.00000,25.00000,0" + name +

@@ -121,7 +121,8 @@ TEST(StatusHistoryTest, ReadsWhatWasWritten) {
 
 // Each input holds the good lines `kGood` and the test counts which survive; the expected
 // computers are written out per case.
-constexpr char kGood1[] = "2026-12-13T08:00:00+01:00,idle,CNC,0.00000,0.00000,25.00000,0,\"M1\"\r\n";
+constexpr char kGood1[] =
+    "2026-12-13T08:00:00+01:00,idle,CNC,0.00000,0.00000,25.00000,0,\"M1\"\r\n";
 constexpr char kGood2[] = "2026-12-13T08:05:00+01:00,busy,CAM,1.00000,2.00000,3.00000,4,\"M2\"\n";
 
 TEST(StatusHistoryTest, SkipsTornAndMalformedLines) {
@@ -145,13 +146,16 @@ TEST(StatusHistoryTest, SkipsTornAndMalformedLines) {
       {"torn before the quote", good + full.substr(0, full.size() - 3), {"M1", "M2"}},
       {"torn before the line end", good + full.substr(0, full.size() - 2), {"M1", "M2"}},
       {"torn between CR and LF", good + full.substr(0, full.size() - 1), {"M1", "M2"}},
-      {"torn line ended by the next run", good + full.substr(0, 30) + "\r\n" + kGood1,
+      {"torn line ended by the next run",
+       good + full.substr(0, 30) + "\r\n" + kGood1,
        {"M1", "M2", "M1"}},
-      {"torn after the last comma, ended", good + full.substr(0, full.size() - 6) + "\r\n",
+      {"torn after the last comma, ended",
+       good + full.substr(0, full.size() - 6) + "\r\n",
        {"M1", "M2"}},
       {"torn in the name, ended", good + full.substr(0, full.size() - 4) + "\r\n", {"M1", "M2"}},
       {"torn in the rpm, ended", good + full.substr(0, full.size() - 8) + "\r\n", {"M1", "M2"}},
-      {"garbage between", std::string(kGood1) + "hello,world\r\n,,,,,,,\r\n" + kGood2,
+      {"garbage between",
+       std::string(kGood1) + "hello,world\r\n,,,,,,,\r\n" + kGood2,
        {"M1", "M2"}},
       {"unknown status",
        std::string(kGood1) +
@@ -162,8 +166,7 @@ TEST(StatusHistoryTest, SkipsTornAndMalformedLines) {
            "2026-12-13T08:01:00+01:00,idle,cnc,0.00000,0.00000,0.00000,0,\"X\"\r\n",
        {"M1"}},
       {"bad number",
-       std::string(kGood1) +
-           "2026-12-13T08:01:00+01:00,idle,CNC,0.0.0,0.00000,0.00000,0,\"X\"\r\n",
+       std::string(kGood1) + "2026-12-13T08:01:00+01:00,idle,CNC,0.0.0,0.00000,0.00000,0,\"X\"\r\n",
        {"M1"}},
       {"number with a comma inside quotes",
        std::string(kGood1) +
@@ -173,27 +176,34 @@ TEST(StatusHistoryTest, SkipsTornAndMalformedLines) {
        std::string(kGood1) +
            "2026-02-30T08:01:00+01:00,idle,CNC,0.00000,0.00000,0.00000,0,\"X\"\r\n",
        {"M1"}},
-      {"nine fields", std::string(kGood1) +
-                          "2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\",\"Y\"\r\n",
+      {"nine fields",
+       std::string(kGood1) + "2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\",\"Y\"\r\n",
        {"M1"}},
       {"seven fields",
-       std::string(kGood1) + "2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,\"X\"\r\n", {"M1"}},
+       std::string(kGood1) + "2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,\"X\"\r\n",
+       {"M1"}},
       {"unclosed quote does not swallow the next line",
-       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\r\n") + kGood1, {"M1"}},
+       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\r\n") + kGood1,
+       {"M1"}},
       {"text after the closing quote",
-       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\"Y\r\n") + kGood2, {"M2"}},
+       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\"Y\r\n") + kGood2,
+       {"M2"}},
       {"stray quote in a field",
-       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,X\"Y\r\n") + kGood2, {"M2"}},
+       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,X\"Y\r\n") + kGood2,
+       {"M2"}},
       {"lone CR inside a line",
-       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0\r,0,0,0,\"X\"\r\n") + kGood2, {"M2"}},
+       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0\r,0,0,0,\"X\"\r\n") + kGood2,
+       {"M2"}},
       {"control character in the name",
-       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\x01\"\r\n") + kGood2, {"M2"}},
+       std::string("2026-12-13T08:01:00+01:00,idle,CNC,0,0,0,0,\"X\x01\"\r\n") + kGood2,
+       {"M2"}},
       {"a 1 MB line", std::string(kGood1) + megabyte_line + "\r\n" + kGood2, {"M1", "M2"}},
       {"a 1 MB torn last line", std::string(kGood1) + megabyte_line, {"M1"}},
       {"binary bytes", binary, {}},
       {"binary then a line", binary + "\n" + kGood2, {"M2"}},
       {"NUL bytes in a line",
-       std::string(kGood1) + std::string("2026-12-13\0T08", 14) + "\r\n" + kGood2, {"M1", "M2"}},
+       std::string(kGood1) + std::string("2026-12-13\0T08", 14) + "\r\n" + kGood2,
+       {"M1", "M2"}},
   };
   for (const Case& c : cases) {
     const auto records = ParseHistory(c.text);
@@ -204,8 +214,8 @@ TEST(StatusHistoryTest, SkipsTornAndMalformedLines) {
 }
 
 TEST(StatusHistoryTest, ReadsNumbersExactly) {
-  const auto records = ParseHistory(
-      "2026-12-13T08:05:00-03:00,error,CAM,-1.25000,nan,inf,17210,\"\"\"M\"\"\"\r\n");
+  const auto records =
+      ParseHistory("2026-12-13T08:05:00-03:00,error,CAM,-1.25000,nan,inf,17210,\"\"\"M\"\"\"\r\n");
   ASSERT_EQ(records.size(), 1u);
   const HistoryRecord& r = records[0];
   EXPECT_EQ(r.time.year, 2026);
