@@ -3,9 +3,12 @@
 // same process; prints both and their ratio.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "Forms.h"
+#include "GdiHandles.h"
+#include "SkinFaces.h"
 #include "SkinManager.h"
 #include "gallery_form.h"
 #include "wine_timing.h"
@@ -47,8 +50,16 @@ int main() {
       std::printf("the controls page was not skinned\n");
       return 1;
     }
+    const std::uint64_t composed = SkinFaces().Composed();
     const double skinned =
         voded::bench::Run("controls page repaint, skinned", 20, [&] { Repaint(window); });
+    std::printf("faces composed per skinned repaint: %.1f\n",
+                static_cast<double>(SkinFaces().Composed() - composed) / (20 * 5 + 3));
+    // Wine's GetGuiResources answers 0: the framework's own count of the handles it owns.
+    std::printf(
+        "skinned: %d GDI objects held by the framework's owners; face cache %zu faces, "
+        "%zu bytes\n",
+        LiveGdiObjects(), SkinFaces().Count(), SkinFaces().Bytes());
     form->SkinData1->SetActive(false);
     Settle(1000);
     const double plain =

@@ -49,11 +49,12 @@ struct TBarBuffer {
   std::unique_ptr<TBitmap> Bitmap;
 };
 
-// Frame of Object's picture nine-sliced into Target, drawn magenta-transparent onto DC.
+// Frame of Object's picture nine-sliced into Target, drawn magenta-transparent onto DC (a
+// kept face: composed once per frame and size).
 void DrawPiece(HDC DC, const RECT& Target, TDataSkinObject* Object, int Frame, int FrameCount,
                bool Tile) {
-  auto map = GetHMap(Target, Object->Bitmap.get(), Object->Margins, Frame, FrameCount, Tile, false);
-  if (map) DrawTranmap(DC, Target, map.get(), SkinKeyColor);
+  DrawRect2(DC, Target, Object->Bitmap.get(), Object->Margins, Frame, FrameCount, true, Tile,
+            false);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class TSkinFaceCache {
     std::size_t Faces;
     std::size_t Bytes;
   };
-  static constexpr TLimits DefaultLimits{48, std::size_t{16} << 20};
+  static constexpr TLimits DefaultLimits{128, std::size_t{16} << 20};
   // Composes a face: a new picture of the key's size (nullptr or empty: nothing to draw).
   using TComposer = std::function<std::unique_ptr<TBitmap>()>;
 

@@ -419,8 +419,12 @@ void TVuvAdidForm::Maximize() {
     Restore();
     return;
   }
-  if (IsMDIChild())
+  if (IsMDIChild()) {
+    // The other children's frames change under it: their procedures may destroy this one.
+    std::weak_ptr<bool> alive = FLifeToken;
     if (TFormManagerLink* manager = FormManagerLink()) manager->SetMDIMax(true);
+    if (alive.expired() || FState == fsDestroyed) return;
+  }
   FWindowState = swsMax;
   PostMessageA(FHandle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   FHotObject = nullptr;

@@ -226,16 +226,21 @@ void TVuvAdidForm::Cropwindow() {
     }
   }
   if (!region) return;
-  FRegion = region.Get();
-  SetWindowRgn(FHandle, region.Release(), TRUE);
-  FRegionSet = 1;
+  // The window's procedure runs inside SetWindowRgn and may free this object.
+  std::weak_ptr<bool> alive = FLifeToken;
+  HRGN installed = region.Get();
+  const BOOL ok = SetWindowRgn(FHandle, region.Release(), TRUE);
+  if (!ok) DeleteObject(installed);  // still ours
+  if (alive.expired()) return;
+  FRegion = ok ? installed : nullptr;
+  FRegionSet = ok ? 1 : 0;
 }
 
 void TVuvAdidForm::Uncropwindow() {
   if (!FRegionSet) return;
-  SetWindowRgn(FHandle, nullptr, IsMDIChild() ? TRUE : FALSE);
   FRegion = nullptr;
   FRegionSet = 0;
+  SetWindowRgn(FHandle, nullptr, IsMDIChild() ? TRUE : FALSE);
 }
 
 void TVuvAdidForm::getClipMap(TBitmap* Bitmap) {

@@ -21,6 +21,8 @@ class TFormManagerLink {
   // The MDI frame's client window and form, recorded when a form skin finds one.
   virtual void SetMDIClient(HWND Client, TCustomForm* Form) = 0;
   virtual HWND MDIClient() const = 0;
+  // The framework form of that frame (nullptr for a bare frame window or none).
+  virtual TCustomForm* MDIForm() const { return nullptr; }
   // MDI children follow the maximised state.
   virtual bool MDIMaximized() const = 0;
   virtual void SetMDIMax(bool Value) = 0;

@@ -1,5 +1,6 @@
 // The form skin's menu messages: system commands chosen from skinned menus, the queued
 // opening of a menu bar entry, and Alt+accelerator keys.
+#include "FormManagerLink.h"
 #include "Vuvadidform.h"
 
 void TVuvAdidForm::WMCommand(TMessage& Message) {
@@ -31,13 +32,31 @@ void TVuvAdidForm::MenuSelect(TMessage& Message) {
 }
 
 void TVuvAdidForm::CMDialogChar(TMessage& Message) {
+  std::weak_ptr<bool> alive = FLifeToken;
   FOldWindowProc(Message);
-  if (Message.Result || !FMenuBar) return;
+  if (Message.Result || alive.expired() || FState == fsDestroyed) return;
   const bool altOnly =
       GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
-  if (!altOnly) return;
-  if (TMenuBtn* button = FindButtonFromAccel(static_cast<wchar_t>(Message.WParam))) {
-    ClickButton(button);
-    Message.Result = 1;
+  if (altOnly && FMenuBar)
+    if (TMenuBtn* button = FindButtonFromAccel(static_cast<wchar_t>(Message.WParam))) {
+      ClickButton(button);
+      Message.Result = 1;
+      return;
+    }
+  // The menu the key is meant for may be another window's: an MDI child has none of its own
+  // (its entries are merged into the frame's), and a tool window's keys reach the main form.
+  TCustomForm* target = nullptr;
+  TFormManagerLink* manager = FormManagerLink();
+  if (IsMDIChild()) {
+    target = manager ? manager->MDIForm() : nullptr;
+  } else if (FForm && Application) {
+    TCustomForm* main = Application->MainForm();
+    // A modal form keeps its keys: the main form is disabled under it.
+    if (main && main != FForm && main->HandleAllocated() && IsWindowEnabled(main->Handle()))
+      target = main;
   }
+  Message.Result = 0;
+  if (!target || target == FForm || !target->HandleAllocated()) return;
+  LRESULT result = target->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+  if (IsMDIChild() && result) Message.Result = result;
 }

@@ -166,9 +166,21 @@ bool TVuvAdidForm::WndProcStage2(TMessage& Message) {
     case CM_MENUCHANGED:
       CMMenuChanged(Message);
       return true;
+    case WM_SETTEXT:
+      // A maximised MDI child's title stands in the frame's: the frame repaints in full.
+      if (!IsMDIChild() || FWindowState != swsMax) return false;
+      Default(Message);
+      if (FState != fsDestroyed) PostMDIUpdate();
+      return true;
     default:
       return false;
   }
+}
+
+void TVuvAdidForm::PostMDIUpdate() {
+  TFormManagerLink* manager = FormManagerLink();
+  if (manager && manager->MDIClient())
+    PostMessageA(manager->MDIClient(), CN_SkinMdiUpdate, reinterpret_cast<WPARAM>(FHandle), 0);
 }
 
 void TVuvAdidForm::WndProcStage3(TMessage& Message, bool Handled) {
@@ -293,11 +305,7 @@ void TVuvAdidForm::DefaultNoCaption(TMessage& Message) {
 void TVuvAdidForm::WMSetText(TMessage& Message) {
   DefaultNoCaption(Message);
   if (FState == fsDestroyed || !IsWindowVisible(FHandle)) return;
-  if (FWindowState == swsMax) {
-    TFormManagerLink* manager = FormManagerLink();
-    if (manager && manager->MDIClient())
-      PostMessageA(manager->MDIClient(), CN_SkinMdiUpdate, reinterpret_cast<WPARAM>(FHandle), 0);
-  }
+  if (FWindowState == swsMax) PostMDIUpdate();
   // Repainted here, not through a message pump: the text may have been set from inside a
   // handler that must not see other messages run under it.
   UpdateNc(nullptr);
@@ -314,11 +322,8 @@ void TVuvAdidForm::CNSkinActive(TMessage&) {
   if (FState == fsDestroyed) return;
   if (FState == fsCreated) {
     if (IsMDIChild()) {
-      TFormManagerLink* manager = FormManagerLink();
       if (FWindowState == swsMax) {
-        if (manager && manager->MDIClient())
-          PostMessageA(manager->MDIClient(), CN_SkinMdiUpdate, reinterpret_cast<WPARAM>(FHandle),
-                       0);
+        PostMDIUpdate();
       } else if (FWindowState == swsNormal) {
         FState = fsInitialResize;
         ResizeForm(0);
@@ -378,12 +383,34 @@ void TVuvAdidForm::WMSize(TMessage& Message) {
       FWindowState = swsMax;
       break;
   }
-  if (FWindowState == swsMin) return;
+  if (FWindowState == swsMin) {
+    // A minimised MDI child shows its title strip: the normal frame's region would cut it.
+    if (IsMDIChild() && FRegionSet) Uncropwindow();
+    return;
+  }
+  if (FState == fsDestroyed) return;
   if (IsMDIChild()) {
     TFormManagerLink* manager = FormManagerLink();
+    if (manager && (FState == fsSkinned || FState == fsSkinChanging)) {
+      // Maximised or restored by any way (the client, the keyboard, the Window menu): every
+      // child follows. The other children change under it and may take this one with them.
+      std::weak_ptr<bool> alive = FLifeToken;
+      if (FWindowState == swsMax && !manager->MDIMaximized())
+        manager->SetMDIMax(true);
+      else if (FWindowState == swsNormal && manager->MDIMaximized() && !ClientChildMaximised())
+        manager->SetMDIMax(false);
+      if (alive.expired() || FState == fsDestroyed) return;
+    }
     if ((manager && manager->MDIMaximized()) || FWindowState != swsNormal) return;
   }
   if (FState == fsSkinned || FState == fsSkinChanging) Cropwindow();
+}
+
+bool TVuvAdidForm::ClientChildMaximised() const {
+  BOOL maximised = FALSE;
+  HWND active = reinterpret_cast<HWND>(
+      SendMessageA(GetParent(FHandle), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
+  return active && maximised;
 }
 
 void TVuvAdidForm::WMGetMinMaxInfo(TMessage& Message) {
@@ -395,6 +422,12 @@ void TVuvAdidForm::WMGetMinMaxInfo(TMessage& Message) {
 void TVuvAdidForm::WMWINDOWPOSCHANGED(TMessage& Message) {
   GetWindowstate();
   Default(Message);
+  // The client's scroll bars follow a moved child too; the system recalculates them only for
+  // a new size (Wine).
+  auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+  if (IsMDIChild() && pos && !(pos->flags & SWP_NOMOVE) && FState != fsDestroyed &&
+      FSkinData->Options.Contains(xoMDIScrollbar))
+    PostMessageA(GetParent(FHandle), kMDICalcChildScroll, 0, 0);
 }
 
 void TVuvAdidForm::WMWindowPosChanging(TMessage& Message) {
@@ -520,7 +553,11 @@ void TVuvAdidForm::UnSubclass() {
   UpdateStyle(false);
   EnableSysbtn(true);
   if (FMDIInstance) UnSubclassMDI();
-  if (FState != fsDestroying && FFrameChanged && (IsMDIChild() || !(FStyle & WS_CHILD))) {
+  // A maximised or minimised MDI child already has the system's frame.
+  GetWindowstate();
+  const bool systemFramed = IsMDIChild() && FWindowState != swsNormal;
+  if (FState != fsDestroying && FFrameChanged && !systemFramed &&
+      (IsMDIChild() || !(FStyle & WS_CHILD))) {
     RECT wr{};
     GetWindowRect(FHandle, &wr);
     POINT origin{wr.left, wr.top};
@@ -564,100 +601,3 @@ void TVuvAdidForm::UnSubclass2() {
     for (int i = 0; i < FForm->ComponentCount(); ++i)
       if (auto* control = dynamic_cast<TControl*>(FForm->Components(i))) control->Invalidate();
 }
-
-// --- MDI frames -------------------------------------------------------------------------------
-
-void TVuvAdidForm::SubclassMDI() {
-  if (!FMDIClient || FMDIInstance) return;
-  FMDIInstance = MakeObjectInstance(MakeMethod<&TVuvAdidForm::WinMDIProc>(this));
-  FOldMDIProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(FMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FMDIInstance)));
-}
-
-void TVuvAdidForm::UnSubclassMDI() {
-  if (!FMDIInstance) return;
-  SetWindowLongPtrA(FMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FOldMDIProc));
-  FreeObjectInstance(FMDIInstance);
-  FMDIInstance = nullptr;
-}
-
-void TVuvAdidForm::DefaultMDI(TMessage& Message) {
-  Message.Result =
-      CallWindowProcA(FOldMDIProc, FMDIClient, Message.Msg, Message.WParam, Message.LParam);
-}
-
-void TVuvAdidForm::WinMDIProc(TMessage& Message) {
-  TFormManagerLink* manager = FormManagerLink();
-  switch (Message.Msg) {
-    case WM_NCDESTROY:
-      DefaultMDI(Message);
-      UnSubclassMDI();
-      return;
-    case WM_NCCALCSIZE:
-      if (FSkinFrame && !FSkinData->Options.Contains(xoMDIScrollbar)) {
-        LONG style = GetWindowLongA(FMDIClient, GWL_STYLE);
-        SetWindowLongA(FMDIClient, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
-      }
-      DefaultMDI(Message);
-      return;
-    case WM_MDICREATE:
-      FSkinData->MenuUpdate = false;
-      DefaultMDI(Message);
-      return;
-    case WM_MDIDESTROY:
-      DefaultMDI(Message);
-      if (FSkinFrame && manager) manager->SetMDIMax(MDIChildMax());
-      if (FMenuBar && !SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, 0)) {
-        FSkinData->MenuUpdate = FMenuUpdate != 0;
-        FMenuBar->UpdataBtn();
-      }
-      return;
-    case WM_MDITILE:
-    case WM_MDICASCADE:
-      if (FSkinFrame && manager && manager->MDIMaximized()) manager->SetMDIMax(false);
-      DefaultMDI(Message);
-      return;
-    case WM_MDISETMENU:
-      DefaultMDI(Message);
-      if (FSkinFrame && FMenuBar) {
-        // The bar shows the new frame menu; the system draws none.
-        if (Message.WParam) FMenuBar->UpdataBtn2();
-        SetMenu(FHandle, nullptr);
-        RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      }
-      return;
-    case CN_SkinMdiUpdate:
-      RedrawWindow(FHandle, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-      return;
-    default:
-      DefaultMDI(Message);
-  }
-}
-
-bool TVuvAdidForm::MDIChildMax() {
-  if (FFormStyle != sfsMDIform || !FMDIClient) return false;
-  BOOL maximised = FALSE;
-  HWND active = reinterpret_cast<HWND>(
-      SendMessageA(FMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
-  return active && maximised;
-}
-
-// The framework has no MDI forms yet: these operations on its MDI children wait for them.
-void TVuvAdidForm::WMMDITile(TMessage& Message) {
-  DefaultMDI(Message);
-}
-
-void TVuvAdidForm::ChangeMDIStyle() {
-  if (!FMDIClient) return;
-  LONG style = GetWindowLongA(FMDIClient, GWL_STYLE);
-  SetWindowLongA(FMDIClient, GWL_STYLE, style & ~(WS_HSCROLL | WS_VSCROLL));
-  LONG exStyle = GetWindowLongA(FMDIClient, GWL_EXSTYLE);
-  SetWindowLongA(FMDIClient, GWL_EXSTYLE, exStyle & ~WS_EX_CLIENTEDGE);
-  SetWindowPos(FMDIClient, nullptr, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
-
-void TVuvAdidForm::RestoreMDI() {}
-
-void TVuvAdidForm::SelectMDIform(TObject*) {}

@@ -37,6 +37,9 @@ VODED_ENUM(TSkinWindowState, swsNormal, swsMax, swsMin)
 VODED_ENUM(TSkinFormIcon, sbiMax, sbiMin, sbiHelp, sbisystem, sbicaption)
 using TSkinFormIcons = TSet<TSkinFormIcon>;
 
+// The MDI client recalculates its scroll bars (posted to it when a child's size changes).
+constexpr UINT kMDICalcChildScroll = 0x003F;
+
 // Form skin states (FState).
 constexpr int fsCreated = 0;
 constexpr int fsSkinned = 1;
@@ -198,6 +201,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WinMDIProc(TMessage& Message);
   void DefaultMDI(TMessage& Message);
   bool MDIChildMax();
+  // The MDI client's scroll bars for children outside it (xoMDIScrollbar).
+  void CalcMDIScrollBars(TMessage& Message);
   void WMNCActive(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
@@ -213,6 +218,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   void WMSetIcon(TMessage& Message);
   void CMMenuChanged(TMessage& Message);
   void CNSkinActive(TMessage& Message);
+  // Asks the MDI frame recorded by the skin manager to repaint in full (CN_SkinMdiUpdate).
+  void PostMDIUpdate();
   // Further MDI operations of the interface (nothing in the engine calls them).
   void WMMDITile(TMessage& Message);
   void ChangeMDIStyle();
@@ -385,6 +392,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   WNDPROC FObjectInstance = nullptr;
   WNDPROC FOldMDIProc = nullptr;
   WNDPROC FMDIInstance = nullptr;
+  // The scroll bar styles the MDI client was created with.
+  LONG FMDIScrollStyle = 0;
   std::unique_ptr<TFont> FCaptionFont;
   std::unique_ptr<TTimer> FTimer;
   WideString FCaptionPrefix;
@@ -465,6 +474,8 @@ class TVuvAdidForm : public TComponent, public TSkinFormLink {
   uint8_t FFrameChanged = 0;
 
   bool IsMDIChild() const { return FFormStyle == sfsMDIChild; }
+  // The active child of this MDI child's client is maximised.
+  bool ClientChildMaximised() const;
   // The skin gives the frame at least one border or the title strip.
   bool HasSkinnedFrame() const;
   void Subclass();

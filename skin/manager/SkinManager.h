@@ -119,7 +119,10 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   int GetMDIChildNum() const;
   bool MDIMaximized() const override { return FMDIMaximized != 0; }
   HWND MDIClient() const override { return FMDIClient; }
+  TCustomForm* MDIForm() const override { return FMDIForm; }
   void SetMDIClient(HWND Client, TCustomForm* Form) override;
+  // The entry of a window that is neither going nor gone, else nullptr.
+  TVuvAdidForm* LiveSkinForm(HWND Window) const;
 
   // --- Shared mode
   void AssignData(TSkinManage* HostManager);
@@ -159,7 +162,7 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   int FMenuKind = 0;
   uint8_t FMDIMaximized = 0;
   HWND FMDIClient = nullptr;
-  TCustomForm* MDIForm = nullptr;
+  TCustomForm* FMDIForm = nullptr;
   int PendingAction = 0;
   TSkinData* PendingSkinData = nullptr;
   TSkinData* MainSkinData = nullptr;
@@ -185,6 +188,8 @@ class TSkinManage : public TObject, public TSkinManagerLink, public TFormManager
   // Unskins an entry of a living window, repaints it plain and frees it.
   void RemoveSkin(TVuvAdidForm* Form);
   void RunAction();
+  // Every skinned MDI child takes the maximised (Value) or the normal layout.
+  void FollowMDIMax(bool Value);
   void FreeDeadMenus();
 
   std::unique_ptr<TLists> FOwnLists;

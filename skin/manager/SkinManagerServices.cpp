@@ -1,5 +1,5 @@
-// TSkinManage: the MDI bookkeeping of the form skins and the services the skin data
-// components ask for.
+// TSkinManage: the frames of MDI children following the maximised state, and the services
+// the skin data components ask for.
 #include "SkinManager.h"
 
 #include "Forms.h"
@@ -8,23 +8,62 @@
 using namespace managerparts;
 
 // ---------------------------------------------------------------------------------------------
-// MDI (the framework has no MDI forms yet: these keep the bookkeeping only)
+// MDI
 
 void TSkinManage::SetMDIClient(HWND Client, TCustomForm* Form) {
   FMDIClient = Client;
-  MDIForm = Form;
+  FMDIForm = Form;
 }
 
 void TSkinManage::SetMDIMax(bool Value) {
   if (Value == (FMDIMaximized != 0)) return;
   FMDIMaximized = Value ? 1 : 0;
   if (MainSkinData && MainSkinData->Options.Contains(xoMDIChildBorder)) return;
-  // The frames of MDI children follow here once the framework has MDI forms.
+  FollowMDIMax(Value);
 }
 
 void TSkinManage::SetMDIMax2(bool Value) {
+  if (Value == (FMDIMaximized != 0)) return;
   FMDIMaximized = Value ? 1 : 0;
+  FollowMDIMax(Value);
   TVuvAdidForm::SkinAddLog(Value ? "***** SetMdiMax True" : "***** SetMdiMax Flase");
+}
+
+TVuvAdidForm* TSkinManage::LiveSkinForm(HWND Window) const {
+  TVuvAdidForm* form = FindSkinForm(Window);
+  return form && form->FState != fsDestroyed && form->FState != fsDestroying ? form : nullptr;
+}
+
+void TSkinManage::FollowMDIMax(bool Value) {
+  if (!Lists) return;
+  // Changing a region or a style sends messages to the child, whose procedure may destroy
+  // windows, and the hooks may then free their entries: each child is found again by its
+  // window before every step.
+  std::vector<HWND> children;
+  for (TVuvAdidForm* form : Lists->Forms)
+    if (form->FFormStyle == sfsMDIChild && form->FSkinFrame && form->FState != fsDestroyed)
+      children.push_back(form->FHandle);
+  for (HWND child : children) {
+    TVuvAdidForm* form = LiveSkinForm(child);
+    if (!form) continue;
+    if (Value) {
+      // Behind a maximised child every child stands unframed: no region cuts it.
+      if (form->FRegionSet) form->Uncropwindow();
+      if ((form = LiveSkinForm(child)) != nullptr) form->EnableSysbtn(true);
+      continue;
+    }
+    form->GetWindowstate();
+    if (form->FWindowState != swsNormal) {
+      // The maximised child and the minimised ones keep the system's caption style.
+      form->EnableSysbtn(true);
+      continue;
+    }
+    form->Cropwindow();
+    if (!(form = LiveSkinForm(child))) continue;
+    const bool cropped = form->FRegionSet != 0;
+    form->EnableSysbtn(false);
+    if (!cropped && LiveSkinForm(child)) TVuvAdidForm::RePaint(child);
+  }
 }
 
 void TSkinManage::SetCaption() {
