@@ -249,16 +249,19 @@ void TSkinMP::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Canvas
   FPlayer->FreeNotification(this);
   FPlayer->Attach(this, FControl);
   FPlayer->SetParent(FControl->Parent());
-  // Above the control, whatever the order the parent's windows were made in.
-  if (FPlayer->Parent()) FPlayer->BringToFront();
+  PlaceAbove();
   FPlayer->SetVisible(FControl->Visible());
 }
 
 void TSkinMP::AfterProc(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_WINDOWPOSCHANGED:
-      if (FPlayer) FPlayer->SetPosition(FControl);
+    case WM_WINDOWPOSCHANGED: {
+      if (!FPlayer) break;
+      FPlayer->SetPosition(FControl);
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (pos && !(pos->flags & SWP_NOZORDER)) PlaceAbove();
       break;
+    }
     case CM_VISIBLECHANGED:
       if (FPlayer && FControl) FPlayer->SetVisible(FControl->Visible());
       break;
@@ -269,6 +272,17 @@ void TSkinMP::AfterProc(TMessage& Message) {
 
 void TSkinMP::SkinChange() {
   if (FPlayer) FPlayer->Invalidate();
+}
+
+// Just above the control among its siblings, whatever order they were made or moved in, so
+// that the panel covers the control and nothing else.
+void TSkinMP::PlaceAbove() {
+  if (!FPlayer || !FHandle || !FPlayer->Parent()) return;
+  const HWND panel = FPlayer->Handle();
+  const HWND above = GetWindow(FHandle, GW_HWNDPREV);
+  if (above == panel) return;
+  SetWindowPos(panel, above ? above : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TSkinMP::Unsubclass() {

@@ -94,4 +94,5 @@ class TSkinMP : public TSkinControl {
 
  private:
   void FreePlayer();
+  void PlaceAbove();
 };

@@ -7,6 +7,7 @@
 #include "SkinManagerParts.h"
 #include "WinClasses.h"
 
+using managerparts::WM_MANAGER_ADMIT;
 using managerparts::WM_MANAGER_PURGE;
 
 namespace {
@@ -102,7 +103,14 @@ LRESULT CALLBACK TSkinManage::SkinHookCBT(int Code, WPARAM WParam, LPARAM LParam
         } else if (IsPopupMenuWindow(window, create) && !manager->Host) {
           manager->AddMenu(window);
         } else if (create && (create->dwExStyle & WS_EX_MDICHILD)) {
-          manager->AddForm(window);
+          // A framework form's window learns its form at its first message, after this hook:
+          // an MDI child whose form is not known yet is admitted once it is made (as a bare
+          // window now it would never be skinned as the form it is).
+          if (FindTForm(window))
+            manager->AddForm(window);
+          else
+            PostMessageA(manager->MessageWindow(), WM_MANAGER_ADMIT,
+                         reinterpret_cast<WPARAM>(window), 0);
         }
         break;
       }
@@ -157,6 +165,9 @@ bool TSkinManage::HandleThreadMessage(TMessage& Message) {
       DeleteForm(window);
       // A bare window's skin is marked destroyed by now (or the window still lives).
       DeleteDeleted();
+      return true;
+    case WM_MANAGER_ADMIT:
+      if (IsWindow(window)) AddForm(window);
       return true;
     case WM_THREAD_MENU:
       if (IsWindow(window)) AddMenu(window);

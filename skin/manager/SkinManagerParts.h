@@ -14,6 +14,7 @@ namespace managerparts {
 // Posted to the manager's window.
 constexpr UINT WM_MANAGER_PURGE = WM_APP + 0x310;       // free what was marked destroyed
 constexpr UINT WM_MANAGER_FREE_MENUS = WM_APP + 0x311;  // free menu objects of gone windows
+constexpr UINT WM_MANAGER_ADMIT = WM_APP + 0x312;       // AddForm for the window in wParam
 
 inline String WindowClassName(HWND Window) {
   char name[256] = {};

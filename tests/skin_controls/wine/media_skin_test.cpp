@@ -301,7 +301,8 @@ TEST_F(MediaSkinTest, PressAndReleaseReachThePlayerOnlyOverTheSameButton) {
 
 // --- place, size, visibility, lifetime -------------------------------------------------------
 
-// The panel covers the player, above it, after every move, resize and change of visibility.
+// The panel covers the player, just above it, after every move, resize, change of visibility
+// and change of order among its siblings.
 TEST_F(MediaSkinTest, PanelFollowsThePlayersBoundsAndVisibility) {
   TMediaPlayer* player = Player(120, 30);
   TSkinMP* skin = SkinOf(player);
@@ -313,6 +314,7 @@ TEST_F(MediaSkinTest, PanelFollowsThePlayersBoundsAndVisibility) {
     EXPECT_EQ(WindowRectText(panel->Handle()), WindowRectText(player->Handle()));
     const bool shown = (GetWindowLongPtrA(player->Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     EXPECT_EQ((GetWindowLongPtrA(panel->Handle(), GWL_STYLE) & WS_VISIBLE) != 0, shown);
+    EXPECT_EQ(GetWindow(player->Handle(), GW_HWNDPREV), panel->Handle()) << "just above it";
     if (shown) {
       const POINT centre{player->Left() + player->Width() / 2,
                          player->Top() + player->Height() / 2};
@@ -329,6 +331,8 @@ TEST_F(MediaSkinTest, PanelFollowsThePlayersBoundsAndVisibility) {
       {"hidden", [](TMediaPlayer* p) { p->SetVisible(false); }},
       {"moved while hidden", [](TMediaPlayer* p) { p->SetBounds(5, 6, 90, 25); }},
       {"shown", [](TMediaPlayer* p) { p->SetVisible(true); }},
+      {"brought to the front", [](TMediaPlayer* p) { p->BringToFront(); }},
+      {"sent to the back", [](TMediaPlayer* p) { p->SendToBack(); }},
       {"moved by the system",
        [](TMediaPlayer* p) {
          SetWindowPos(p->Handle(), nullptr, 70, 20, 150, 28, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -99,20 +99,23 @@ class TabSkinTest : public ctltest::TControlSkinFixture {
   }
 };
 
-// Every position, the selected and an unselected tab: the frame the skin gives each, the page
-// frame round the display area, and captions that read across on top and bottom, sideways on
-// the left and right.
+// Every position, the selected and the unselected tabs: the frame the skin gives each, the
+// page frame round the display area, and captions that read across on top and bottom, upwards
+// on the left and downwards on the right. Captions start heavy ("WW") and end light (dots), so
+// the weight of their ink shows where they begin.
 TEST_F(TabSkinTest, EveryPositionDrawsItsTabsFramesAndCaptions) {
+  enum TReading { Across, Upwards, Downwards };
   struct TCase {
     TTabPosition Position;
-    bool Sideways;
+    TReading Reading;
   };
-  const TCase cases[] = {{tpTop, false}, {tpBottom, false}, {tpLeft, true}, {tpRight, true}};
+  const TCase cases[] = {
+      {tpTop, Across}, {tpBottom, Across}, {tpLeft, Upwards}, {tpRight, Downwards}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(Trace(c.Position));
     TPageControl* pages = NewPages(
-        300, 220, 3, [&](TPageControl* p) { p->SetTabPosition(c.Position); }, "WWWWWW ");
-    pages->SetActivePageIndex(1);
+        300, 220, 3, [&](TPageControl* p) { p->SetTabPosition(c.Position); }, "WW...... ");
+    pages->SetActivePageIndex(0);
     Skin<TSkinTab>(pages);
     const HWND w = pages->Handle();
     auto picture = ctltest::Picture(w);
@@ -121,7 +124,7 @@ TEST_F(TabSkinTest, EveryPositionDrawsItsTabsFramesAndCaptions) {
       int Frame;
       COLORREF Ink;
     };
-    for (const TTab tab : {TTab{1, 2, SelectedInk}, TTab{0, 1, NormalInk}}) {
+    for (const TTab tab : {TTab{0, 2, SelectedInk}, TTab{1, 1, NormalInk}, TTab{2, 1, NormalInk}}) {
       SCOPED_TRACE(tab.Index);
       const RECT r = TabRect(w, tab.Index);
       ASSERT_FALSE(IsRectEmpty(&r));
@@ -132,7 +135,37 @@ TEST_F(TabSkinTest, EveryPositionDrawsItsTabsFramesAndCaptions) {
       const RECT ink = InkBox(*picture, r, tab.Ink);
       ASSERT_LT(ink.left, ink.right) << "no caption drawn";
       const bool tall = ink.bottom - ink.top > ink.right - ink.left;
-      EXPECT_EQ(tall, c.Sideways);
+      EXPECT_EQ(tall, c.Reading != Across);
+      // Where the caption's weight lies (every pixel inside the tab that is not its frame's
+      // colour, edges smoothed by the font included) against its middle.
+      RECT inner = r;
+      InflateRect(&inner, -3, -3);
+      RECT box{inner.right, inner.bottom, inner.left, inner.top};
+      double x = 0, y = 0;
+      int n = 0;
+      for (int py = inner.top; py < inner.bottom; ++py)
+        for (int px = inner.left; px < inner.right; ++px)
+          if (picture->At(px, py) != TabFrame(tab.Frame)) {
+            x += px;
+            y += py;
+            ++n;
+            box = RECT{std::min<int>(box.left, px), std::min<int>(box.top, py),
+                       std::max<int>(box.right, px + 1), std::max<int>(box.bottom, py + 1)};
+          }
+      ASSERT_GT(n, 0);
+      x = x / n - (box.left + box.right - 1) / 2.0;
+      y = y / n - (box.top + box.bottom - 1) / 2.0;
+      switch (c.Reading) {
+        case Across:
+          EXPECT_LT(x, 0) << "the caption does not start at the left";
+          break;
+        case Upwards:
+          EXPECT_GT(y, 0) << "the caption does not start at the bottom";
+          break;
+        case Downwards:
+          EXPECT_LT(y, 0) << "the caption does not start at the top";
+          break;
+      }
     }
     const RECT display = pages->DisplayRect();
     EXPECT_EQ(picture->At((display.left + display.right) / 2, (display.top + display.bottom) / 2),
