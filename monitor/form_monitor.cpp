@@ -7,6 +7,7 @@
 #include "host_lookup.h"
 #include "number_label.h"
 #include "settings.h"
+#include "status_history_log.h"
 #include "status_request.h"
 #include "version_text.h"
 
@@ -46,6 +47,7 @@ VODED_BEGIN_CLASS(TFormMonitor)
   constexpr char kKeyLeft[] = "Left";
   constexpr char kKeyTop[] = "Top";
   constexpr char kKeyRemoteName[] = "RemoteComputerName";
+  constexpr char kHistoryNotice[] = " - the status history cannot be written";
 
   void SetEnabledWhenDiffers(TControl * Control, bool Enabled) {
     if (Control->Enabled() != Enabled) Control->SetEnabled(Enabled);
@@ -114,6 +116,17 @@ void TFormMonitor::RefreshStatusLabels() {
 
   LabelMode->SetCaption(ModeText(FShown.mode));
   if (LabelMode->Visible() != reachable) LabelMode->SetVisible(reachable);
+
+  if (FShown.status != FLoggedStatus) {
+    FLoggedStatus = FShown.status;
+    LogStatusChange();
+  }
+}
+
+void TFormMonitor::LogStatusChange() {
+  if (AppendStatusHistory(FShown, FRemoteComputer) || FHistoryNoticeShown) return;
+  FHistoryNoticeShown = true;
+  SetCaption(Caption() + kHistoryNotice);
 }
 
 void TFormMonitor::RestoreWindowPosition() {

@@ -96,10 +96,15 @@ class TFormMonitor : public TForm {
   // Takes the edit's text as the controller name, resolving a typed IPv4 address first.
   void TakeTypedName();
   static void DrawCentred(TPaintBox* Box, TImageList* Pictures, int Index);
+  // Appends a shown change of status to the status history; the first failure of the run
+  // is told in the window's title, later ones are not.
+  void LogStatusChange();
 
   voded::MonitorLink& FLink;
   std::unique_ptr<voded::WinsockSession> FWinsock;
   voded::StatusSnapshot FShown;
+  std::int32_t FLoggedStatus = voded::kStatusUnreachable;
+  bool FHistoryNoticeShown = false;
   // Font height of the four number labels as designed (they share font A).
   int FNumberFontHeight = 0;
   char FOwnComputer[voded::kComputerNameBytes] = {};

@@ -72,7 +72,11 @@ class Controller {
       return;
     }
     if (options_.delay_ms > 0) Sleep(options_.delay_ms);
-    MachineState state = MachineAt(GetTickCount64() - start_);
+    const std::uint64_t elapsed = options_.at_ms >= 0
+                                      ? static_cast<std::uint64_t>(options_.at_ms) +
+                                            std::uint64_t{options_.step_ms} * answered_
+                                      : GetTickCount64() - start_;
+    MachineState state = MachineAt(elapsed);
     if (!options_.fixed_status.empty()) state.status = options_.fixed_status.c_str();
     std::string reply;
     for (std::uint32_t i = 0; i < options_.burst; ++i) {

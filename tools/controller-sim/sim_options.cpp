@@ -13,6 +13,8 @@ const char kSimUsage[] =
     "  --status WORD       always answer this status (IDLE, BUSY, ERROR, MESSAGE, ...)\n"
     "  --delay MS          wait MS milliseconds before answering\n"
     "  --silent-after N    stop answering after N answers (the monitor shows unreachable)\n"
+    "  --at MS             play the machine as it is MS milliseconds in, not by the clock\n"
+    "  --step MS           with --at: move the machine on MS milliseconds per answer\n"
     "  --burst N           answer each request with N replies\n"
     "  --malformed         answer with replies the monitor cannot read\n"
     "  --oversized         send a message over 384 bytes before each reply\n"
@@ -66,6 +68,10 @@ bool ParseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
       ok = number(options.delay_ms);
     } else if (option == "--silent-after") {
       ok = number(options.silent_after) && options.silent_after >= 0;
+    } else if (option == "--at") {
+      ok = number(options.at_ms) && options.at_ms >= 0;
+    } else if (option == "--step") {
+      ok = number(options.step_ms);
     } else if (option == "--burst") {
       ok = number(options.burst) && options.burst >= 1;
     } else if (option == "--exit-after") {
