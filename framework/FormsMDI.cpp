@@ -34,6 +34,9 @@ TCustomForm* TCustomForm::FindMDIFrame() {
   };
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   if (usable(main)) return main;
+  // With several frames, the one the user works in.
+  TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+  if (usable(active)) return active;
   if (Screen)
     for (int i = 0; i < Screen->FormCount(); ++i)
       if (usable(Screen->Forms(i))) return Screen->Forms(i);

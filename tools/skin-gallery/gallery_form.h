@@ -43,7 +43,7 @@ class TGalleryForm : public TForm {
   void CheckClick(TObject* Sender);
   void ControlsPageClick(TObject* Sender);
   void TabsListsMediaPageClick(TObject* Sender);
-  // Opens a plain Win32 MDI frame with a maximised child.
+  // Opens the MDI sample: framework MDI forms, a child maximised.
   void MdiSampleClick(TObject* Sender);
   // Switches the menu bar and the context menu between the two reading orders.
   void RightToLeftClick(TObject* Sender);

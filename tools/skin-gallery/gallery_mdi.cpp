@@ -2,106 +2,200 @@
 
 #include <string>
 
+#include "gallery_form.h"
+
 namespace {
 
-constexpr UINT kNewChild = 40001, kTile = 40002, kCascade = 40003, kClose = 40004;
-constexpr char kFrameClass[] = "VodedGalleryMdiFrame";
-constexpr char kChildClass[] = "VodedGalleryMdiChild";
-
-HWND ClientOf(HWND Frame) {
-  return reinterpret_cast<HWND>(GetWindowLongPtrA(Frame, GWLP_USERDATA));
-}
-
-HWND NewChild(HWND Client, bool Maximised) {
-  static int made = 0;
-  const std::string title = "Child " + std::to_string(++made);
-  return CreateMDIWindowA(kChildClass, title.c_str(), Maximised ? WS_MAXIMIZE : 0, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 240, 150, Client, GetModuleHandleA(nullptr), 0);
-}
-
-LRESULT CALLBACK FrameProc(HWND Frame, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  HWND client = ClientOf(Frame);
-  switch (Msg) {
-    case WM_CREATE: {
-      CLIENTCREATESTRUCT ccs{};
-      ccs.hWindowMenu = GetSubMenu(GetMenu(Frame), 1);
-      ccs.idFirstChild = 50000;
-      client = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
-                               WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 0, 0, Frame, nullptr,
-                               GetModuleHandleA(nullptr), &ccs);
-      SetWindowLongPtrA(Frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(client));
-      return client ? 0 : -1;
-    }
-    case WM_COMMAND:
-      switch (LOWORD(WParam)) {
-        case kNewChild:
-          NewChild(client, false);
-          return 0;
-        case kTile:
-          SendMessageA(client, WM_MDITILE, MDITILE_VERTICAL, 0);
-          return 0;
-        case kCascade:
-          SendMessageA(client, WM_MDICASCADE, 0, 0);
-          return 0;
-        case kClose:
-          PostMessageA(Frame, WM_CLOSE, 0, 0);
-          return 0;
-      }
-      break;
-  }
-  return DefFrameProcA(Frame, client, Msg, WParam, LParam);
-}
-
-LRESULT CALLBACK ChildProc(HWND Child, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  return DefMDIChildProcA(Child, Msg, WParam, LParam);
-}
-
-bool RegisterClasses() {
-  static const bool registered = [] {
-    WNDCLASSA wc{};
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpfnWndProc = FrameProc;
-    wc.lpszClassName = kFrameClass;
-    if (!RegisterClassA(&wc)) return false;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpfnWndProc = ChildProc;
-    wc.lpszClassName = kChildClass;
-    return RegisterClassA(&wc) != 0;
-  }();
-  return registered;
-}
-
-HMENU MakeMenu() {
-  HMENU bar = CreateMenu();
-  HMENU file = CreatePopupMenu();
-  AppendMenuA(file, MF_STRING, kNewChild, "&New child");
-  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(file, MF_STRING, kClose, "&Close");
-  HMENU window = CreatePopupMenu();
-  AppendMenuA(window, MF_STRING, kTile, "&Tile");
-  AppendMenuA(window, MF_STRING, kCascade, "&Cascade");
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
-  return bar;
+TMenuItem* AddItem(TMenuItem* Parent, TComponent* Owner, const char* Caption, int Group = 0,
+                   TNotifyEvent OnClick = {}) {
+  auto* item = new TMenuItem(Owner);
+  item->SetCaption(Caption);
+  item->SetGroupIndex(Group);
+  item->OnClick = OnClick;
+  Parent->Add(item);
+  return item;
 }
 
 }  // namespace
 
-HWND OpenMdiSample() {
-  if (!RegisterClasses()) return nullptr;
-  HMENU menu = MakeMenu();
-  HWND frame = CreateWindowExA(0, kFrameClass, "MDI sample",
-                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 90, 90, 480, 320,
-                               nullptr, menu, GetModuleHandleA(nullptr), nullptr);
-  if (!frame) {
-    DestroyMenu(menu);
-    return nullptr;
+// ---------------------------------------------------------------------------------------------
+
+TGalleryMdiChild::TGalleryMdiChild(TComponent* AOwner, int Number) : TForm(AOwner) {
+  SetCaption("Document " + std::to_string(Number));
+  SetBounds(0, 0, 300, 200);
+  SetPosition(poDefaultPosOnly);
+
+  // Edit and Document go in after the frame's File (group 0), before its Window (group 9).
+  MainMenu1 = new TMainMenu(this);
+  TMenuItem* edit = AddItem(MainMenu1->Items(), this, "&Edit", 1);
+  AddItem(edit, this, "Cu&t", 0, MakeMethod<&TGalleryMdiChild::CutClick>(this))
+      ->SetShortCut(scCtrl | 'X');
+  AddItem(edit, this, "&Copy", 0, MakeMethod<&TGalleryMdiChild::CopyClick>(this))
+      ->SetShortCut(scCtrl | 'C');
+  AddItem(edit, this, "&Paste", 0, MakeMethod<&TGalleryMdiChild::PasteClick>(this))
+      ->SetShortCut(scCtrl | 'V');
+  AddItem(edit, this, "-");
+  AddItem(edit, this, "Select &all", 0, MakeMethod<&TGalleryMdiChild::SelectAllClick>(this))
+      ->SetShortCut(scCtrl | 'A');
+  TMenuItem* document = AddItem(MainMenu1->Items(), this, "&Document", 2);
+  AddItem(document, this, "C&lear", 0, MakeMethod<&TGalleryMdiChild::ClearClick>(this));
+  WrapItem =
+      AddItem(document, this, "Word &wrap", 0, MakeMethod<&TGalleryMdiChild::WrapClick>(this));
+  WrapItem->SetChecked(true);
+  SetMenu(MainMenu1);
+
+  ToolBar1 = new TToolBar(this);
+  ToolBar1->SetName("ToolBar1");
+  ToolBar1->SetFlat(true);
+  ToolBar1->SetShowCaptions(true);
+  ToolBar1->SetAutoSize(true);
+  ToolBar1->SetParent(this);
+  const struct {
+    const char* Caption;
+    TToolButtonStyle Style;
+    TNotifyEvent OnClick;
+  } buttons[] = {
+      {"Cut", tbsButton, MakeMethod<&TGalleryMdiChild::CutClick>(this)},
+      {"Copy", tbsButton, MakeMethod<&TGalleryMdiChild::CopyClick>(this)},
+      {"Paste", tbsButton, MakeMethod<&TGalleryMdiChild::PasteClick>(this)},
+      {"", tbsSeparator, {}},
+      {"Wrap", tbsCheck, MakeMethod<&TGalleryMdiChild::WrapClick>(this)},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new TToolButton(this);
+    button->SetCaption(b.Caption);
+    button->SetStyle(b.Style);
+    button->OnClick = b.OnClick;
+    button->SetParent(ToolBar1);
   }
-  NewChild(ClientOf(frame), false);
-  NewChild(ClientOf(frame), true);
-  SetForegroundWindow(frame);
+  ToolBar1->Buttons(4)->SetDown(true);
+
+  Memo1 = new TMemo(this);
+  Memo1->SetName("Memo1");
+  Memo1->SetParent(this);
+  Memo1->SetAlign(alClient);
+  Memo1->SetScrollBars(ssVertical);
+  Memo1->Lines()->Add("This is " + Caption() + ".");
+  Memo1->Lines()->Add("Its Edit and Document menus join the frame's while it is active.");
+  SetActiveControl(Memo1);
+
+  // Shown in the frame from here on.
+  SetFormStyle(fsMDIChild);
+}
+
+void TGalleryMdiChild::CutClick(TObject*) {
+  SendMessageA(Memo1->Handle(), WM_CUT, 0, 0);
+}
+
+void TGalleryMdiChild::CopyClick(TObject*) {
+  SendMessageA(Memo1->Handle(), WM_COPY, 0, 0);
+}
+
+void TGalleryMdiChild::PasteClick(TObject*) {
+  SendMessageA(Memo1->Handle(), WM_PASTE, 0, 0);
+}
+
+void TGalleryMdiChild::SelectAllClick(TObject*) {
+  Memo1->SelectAll();
+}
+
+void TGalleryMdiChild::ClearClick(TObject*) {
+  Memo1->Clear();
+}
+
+void TGalleryMdiChild::WrapClick(TObject*) {
+  const bool wrap = !Memo1->WordWrap();
+  Memo1->SetWordWrap(wrap);
+  WrapItem->SetChecked(wrap);
+  ToolBar1->Buttons(4)->SetDown(wrap);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TGalleryMdiFrame::TGalleryMdiFrame(TComponent* AOwner) : TForm(AOwner) {
+  SetCaption("MDI sample");
+  SetBounds(90, 90, 560, 400);
+  SetFormStyle(fsMDIForm);
+  OnClose = MakeMethod<&TGalleryMdiFrame::FrameClose>(this);
+
+  MainMenu1 = new TMainMenu(this);
+  TMenuItem* file = AddItem(MainMenu1->Items(), this, "&File", 0);
+  AddItem(file, this, "&New child", 0, MakeMethod<&TGalleryMdiFrame::NewChildClick>(this))
+      ->SetShortCut(scCtrl | 'N');
+  AddItem(file, this, "&Close child", 0, MakeMethod<&TGalleryMdiFrame::CloseChildClick>(this));
+  AddItem(file, this, "-");
+  AddItem(file, this, "E&xit", 0, MakeMethod<&TGalleryMdiFrame::CloseClick>(this));
+  WindowItem = AddItem(MainMenu1->Items(), this, "&Window", 9);
+  AddItem(WindowItem, this, "&Cascade", 0, MakeMethod<&TGalleryMdiFrame::CascadeClick>(this));
+  AddItem(WindowItem, this, "Tile &horizontally", 0,
+          MakeMethod<&TGalleryMdiFrame::TileHorizontallyClick>(this));
+  AddItem(WindowItem, this, "Tile &vertically", 0,
+          MakeMethod<&TGalleryMdiFrame::TileVerticallyClick>(this));
+  AddItem(WindowItem, this, "&Arrange icons", 0,
+          MakeMethod<&TGalleryMdiFrame::ArrangeIconsClick>(this));
+  SetMenu(MainMenu1);
+  SetWindowMenu(WindowItem);
+
+  StatusBar1 = new TStatusBar(this);
+  StatusBar1->SetParent(this);
+  StatusBar1->SetSimplePanel(true);
+  StatusBar1->SetSimpleText("File > New child opens a document");
+}
+
+TGalleryMdiChild* TGalleryMdiFrame::NewChild() {
+  // The new child is made in the frame that is active: this one, whose menu was used.
+  if (HandleAllocated()) SetActiveWindow(Handle());
+  auto* child = new TGalleryMdiChild(Application, ++FMade);
+  StatusBar1->SetSimpleText("Opened " + child->Caption());
+  return child;
+}
+
+void TGalleryMdiFrame::NewChildClick(TObject*) {
+  NewChild();
+}
+
+void TGalleryMdiFrame::CloseChildClick(TObject*) {
+  if (TCustomForm* child = ActiveMDIChild()) child->Close();
+}
+
+void TGalleryMdiFrame::CloseClick(TObject*) {
+  Close();
+}
+
+void TGalleryMdiFrame::CascadeClick(TObject*) {
+  Cascade();
+}
+
+void TGalleryMdiFrame::TileHorizontallyClick(TObject*) {
+  SetTileMode(tbHorizontal);
+  Tile();
+}
+
+void TGalleryMdiFrame::TileVerticallyClick(TObject*) {
+  SetTileMode(tbVertical);
+  Tile();
+}
+
+void TGalleryMdiFrame::ArrangeIconsClick(TObject*) {
+  ArrangeIcons();
+}
+
+void TGalleryMdiFrame::FrameClose(TObject*, TCloseAction& Action) {
+  Action = caFree;
+}
+
+TGalleryMdiFrame* OpenMdiSample(bool Tiled) {
+  auto* frame = new TGalleryMdiFrame(Application);
+  frame->Show();
+  SetForegroundWindow(frame->Handle());
+  frame->NewChild();
+  TGalleryMdiChild* second = frame->NewChild();
+  if (Tiled) {
+    frame->NewChild();
+    frame->SetTileMode(tbVertical);
+    frame->Tile();
+  } else {
+    second->SetWindowState(wsMaximized);
+  }
   return frame;
 }

@@ -5,7 +5,8 @@
 //                              also opens the page of tabs, lists and media at start
 //   skin-gallery --skin-off    starts with the skin switched off
 //   skin-gallery --rtl-menus   starts with the menus read right to left
-//   skin-gallery --mdi         also opens the MDI sample at start
+//   skin-gallery --mdi         also opens the MDI sample at start (a child maximised)
+//   skin-gallery --mdi-tiled   also opens the MDI sample at start, three children tiled
 //   skin-gallery --open-menu   opens the File menu once the window is skinned (for pictures)
 //   skin-gallery --open-system-menu
 //                              opens the window's system menu once skinned (for pictures)
@@ -58,8 +59,8 @@ bool MediaPlayersSkinned(TWinControl* Form) {
 }
 
 // The MDI sample's frame is skinned with a menu bar, its maximised child's buttons in it.
-bool MdiSampleSkinned(HWND Frame) {
-  TVuvAdidForm* skin = SkinOf(Frame);
+bool MdiSampleSkinned(TForm* Frame) {
+  TVuvAdidForm* skin = SkinOf(Frame->Handle());
   if (!skin || !skin->FMenuBar || !skin->MDIChildMax()) return false;
   for (auto& button : skin->FSysButtons)
     if (button->FData->Visibility == 100 && button->FVisible) return true;
@@ -87,9 +88,13 @@ int SelfTest(TGalleryForm* Form) {
   if (!PumpUntil([&] { return MediaPlayersSkinned(lists); })) return 8;
   lists->Close();
   delete lists;
-  HWND mdi = OpenMdiSample();
-  if (!mdi || !PumpUntil([&] { return MdiSampleSkinned(mdi); })) return 6;
-  DestroyWindow(mdi);
+  TGalleryMdiFrame* mdi = OpenMdiSample();
+  if (!PumpUntil([&] { return MdiSampleSkinned(mdi); })) return 6;
+  // File > New child while one is maximised: the new one is made maximised too.
+  TGalleryMdiChild* third = mdi->NewChild();
+  if (mdi->MDIChildCount() != 3 || mdi->ActiveMDIChild() != third || !IsZoomed(third->Handle()))
+    return 8;
+  delete mdi;
   Form->Close();
   return 0;
 }
@@ -126,7 +131,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
   const bool openMenu = CommandLine && std::strstr(CommandLine, "--open-menu");
   const bool skinOff = CommandLine && std::strstr(CommandLine, "--skin-off");
   const bool rightToLeft = CommandLine && std::strstr(CommandLine, "--rtl-menus");
-  const bool mdi = CommandLine && std::strstr(CommandLine, "--mdi");
+  const bool mdiTiled = CommandLine && std::strstr(CommandLine, "--mdi-tiled");
+  const bool mdi = CommandLine && std::strstr(CommandLine, "--mdi") && !mdiTiled;
   int result = 0;
   try {
     Application->Initialize();
@@ -135,9 +141,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR CommandLine, int) {
     if (selfTest) return SelfTest(form);
     if (skinOff) form->SkinData1->SetActive(false);
     if (rightToLeft) form->SetRightToLeftMenus(true);
-    if (mdi) {
+    if (mdi || mdiTiled) {
       form->Show();
-      OpenMdiSample();
+      OpenMdiSample(mdiTiled);
     }
     if (controls) {
       form->Show();

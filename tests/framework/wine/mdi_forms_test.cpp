@@ -213,6 +213,26 @@ TEST_F(MdiForms, ChildrenNeedAFrameAndCannotHide) {
   EXPECT_THROW(Frame->SetFormStyle(fsNormal), EInvalidOperation);
 }
 
+TEST_F(MdiForms, ChildrenGoToTheActiveFrame) {
+  ShowFrame();
+  auto* other = new TForm(Owner);
+  other->SetCaption("Other frame");
+  other->SetBounds(120, 120, 400, 300);
+  other->SetFormStyle(fsMDIForm);
+  other->Show();
+  // Each frame in turn active: a new child is made in it.
+  for (TForm* frame : {other, Frame, other}) {
+    SCOPED_TRACE(frame->Caption());
+    SetActiveWindow(frame->Handle());
+    Application->ProcessMessages();
+    TForm* child = NewChild("In " + frame->Caption());
+    EXPECT_EQ(child->MDIFrame(), frame);
+    EXPECT_EQ(GetParent(child->Handle()), frame->ClientHandle());
+  }
+  EXPECT_EQ(Frame->MDIChildCount(), 1);
+  EXPECT_EQ(other->MDIChildCount(), 2);
+}
+
 TEST_F(MdiForms, NextAndPreviousWalkTheChildren) {
   std::vector<TForm*> c = ThreeChildren();
   // Next activates the child under the active one and sends the active one to the back;
