@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -86,9 +87,10 @@ TEST(StatusHistoryTest, LinesAsWritten) {
 TEST(StatusHistoryTest, NumbersIgnoreTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old != nullptr ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "locale de_DE.UTF-8 missing (the test build makes it; LOCPATH unset?)";
-  }
+  // The native build makes de_DE.UTF-8 and ctest points LOCPATH at it.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+      << "no de_DE.UTF-8 locale (LOCPATH=" << (std::getenv("LOCPATH") ? std::getenv("LOCPATH") : "")
+      << ")";
   const std::string line =
       FormatHistoryLine(Record("2026-12-13T18:00:00+00:00", 1, 1, 1.5, 0, 0, 2.0, "M"));
   const auto records = ParseHistory(line);
