@@ -118,14 +118,18 @@ void TSkinTab::Inithwnd(HWND Window, TSkinData* SkinData, TCanvas* Canvas,
   FTabUnicode = IsWindowUnicode(FHandle) != 0;
 }
 
+void FreeArrowsSkin(TSkinControl*& arrows, TComponent* owner) {
+  TSkinControl* skin = arrows;
+  if (!skin) return;
+  arrows = nullptr;
+  skin->RemoveFreeNotification(owner);
+  if (skin->FStatus != SkinControlDestroyed) skin->Unsubclass();
+  delete skin;
+}
+
 // The arrows' skin goes with this one: the arrows get their own procedure back too.
 void TSkinTab::Unsubclass() {
-  if (TSkinControl* arrows = FUpDown) {
-    FUpDown = nullptr;
-    arrows->RemoveFreeNotification(this);
-    if (arrows->FStatus != SkinControlDestroyed) arrows->Unsubclass();
-    delete arrows;
-  }
+  FreeArrowsSkin(FUpDown, this);
   TSkinControl::Unsubclass();
 }
 

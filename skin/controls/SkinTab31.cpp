@@ -43,12 +43,7 @@ void TSkinTab31::Init(TSkinFormLink* SkinForm, TSkinData* SkinData, TCanvas* Can
 }
 
 void TSkinTab31::Unsubclass() {
-  if (TSkinControl* arrows = FUpDown) {
-    FUpDown = nullptr;
-    arrows->RemoveFreeNotification(this);
-    if (arrows->FStatus != SkinControlDestroyed) arrows->Unsubclass();
-    delete arrows;
-  }
+  FreeArrowsSkin(FUpDown, this);
   TSkinControl::Unsubclass();
 }
 

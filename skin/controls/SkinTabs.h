@@ -27,6 +27,10 @@ void TakeWindowFont(TCanvas* Canvas, HWND Window);
 // gets a close box on every tab: a click on one asks the form (CN_SkinTabClose) and frees the
 // page unless the form answers non-zero. FMode 2: a tab control that is no page control (its
 // windowless children are painted after the page frame).
+// Lets go of a tab strip's arrows skin: it gets its own procedure back unless its window is
+// gone, and is freed.
+void FreeArrowsSkin(TSkinControl*& arrows, TComponent* owner);
+
 class TSkinTab : public TSkinControl {
   VODED_DECLARE_CLASS(TSkinTab, TSkinControl)
 
